@@ -1,0 +1,32 @@
+#pragma once
+
+#include "AppData.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+// Maps preset names to XML files in the user's presets folder. Keeps no list of
+// its own: every call looks at the folder afresh.
+class PresetManager
+{
+public:
+    PresetManager() = default;
+
+    juce::File getBaseDirectory() const;
+    juce::File getPresetsDirectory() const;
+
+    // A name that a listed file carries resolves to that very file; any other
+    // name goes through the file-name rule. Never resolves outside the folder.
+    juce::File getPresetFile (const juce::String& presetName) const;
+
+    bool savePreset (const juce::String& presetName, const juce::ValueTree& state);
+    juce::StringArray getUserPresetNames() const;
+    bool renamePreset (const juce::String& oldName, const juce::String& newName);
+
+    // The file name (with ".xml") that the name rule gives, without looking at the folder.
+    static juce::String fileNameForPreset (const juce::String& presetName);
+
+    AppData appData;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (PresetManager)
+};
