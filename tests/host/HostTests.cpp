@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+
+namespace
+{
+struct Expected
+{
+    const char* name;
+    float defaultNormalised;
+};
+
+// Twelve parameters in host order with their defaults, normalised as a host sees them.
+std::vector<Expected> expectedParameters()
+{
+    const juce::NormalisableRange<float> rate (250.0f, 96000.0f, 1.0f, 0.27570963f);
+    return {
+        { "Power", 1.0f },    { "Character", 0.0f },     { "Bits", 11.0f / 23.0f },
+        { "Rate", rate.convertTo0to1 (12000.0f) },       { "Jitter", 0.0f },
+        { "Alias", 0.55f },   { "Drive", 0.0f },         { "Noise", 0.0f },
+        { "Quantize", 0.0f }, { "Dither", 0.0f },        { "Mix", 1.0f },
+        { "Output", 24.0f / 36.0f },
+    };
+}
+
+std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format, const juce::String& id)
+{
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, id);
+
+    if (types.isEmpty())
+        return nullptr;
+
+    EXPECT_EQ (types.size(), 1);
+    EXPECT_EQ (types[0]->name, "QLX Crumblix");
+    EXPECT_EQ (types[0]->manufacturerName, "Corvane Audio");
+    EXPECT_FALSE (types[0]->isInstrument);
+
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+// Both wrappers add one bypass parameter of their own. The VST3 host keeps our
+// order; JUCE's LV2 host lists parameters sorted by URI, so there the order is
+// checked in the bundle's description instead (lv2info_check.sh).
+void checkParameters (juce::AudioPluginInstance& plugin, bool hostKeepsOrder)
+{
+    const auto expected = expectedParameters();
+    const auto& params = plugin.getParameters();
+
+    ASSERT_EQ (params.size(), (int) expected.size() + 1);
+
+    auto find = [&] (const juce::String& name) -> juce::AudioProcessorParameter*
+    {
+        for (auto* p : params)
+            if (p->getName (100) == name)
+                return p;
+        return nullptr;
+    };
+
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE (expected[i].name);
+        auto* p = hostKeepsOrder ? params[(int) i] : find (expected[i].name);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p->getName (100), expected[i].name);
+
+        // LV2 carries plain ranges without our skew, so its host normalises Rate linearly.
+        auto normalised = expected[i].defaultNormalised;
+        if (! hostKeepsOrder && juce::String (expected[i].name) == "Rate")
+            normalised = (12000.0f - 250.0f) / (96000.0f - 250.0f);
+
+        EXPECT_NEAR (p->getDefaultValue(), normalised, 1.0e-5f);
+        EXPECT_NEAR (p->getValue(), normalised, 1.0e-5f);
+    }
+
+    auto* bypass = find ("Bypass");
+    ASSERT_NE (bypass, nullptr);
+    if (hostKeepsOrder)
+        EXPECT_EQ (bypass, params.getLast());
+}
+
+// One stereo block of a sine through the plug-in: it must come back finite and not silent.
+void processOneBlock (juce::AudioPluginInstance& plugin)
+{
+    juce::AudioProcessor::BusesLayout stereo;
+    stereo.inputBuses.add (juce::AudioChannelSet::stereo());
+    stereo.outputBuses.add (juce::AudioChannelSet::stereo());
+    EXPECT_TRUE (plugin.setBusesLayout (stereo));
+
+    plugin.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+
+    for (int block = 0; block < 8; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (ch, i, 0.5f * std::sin (0.05f * (float) (block * 512 + i)));
+
+        plugin.processBlock (buffer, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+            {
+                const auto s = buffer.getSample (ch, i);
+                ASSERT_TRUE (std::isfinite (s));
+                peak = std::max (peak, std::abs (s));
+            }
+    }
+
+    EXPECT_GT (peak, 0.05f);
+    plugin.releaseResources();
+}
+} // namespace
+
+TEST (Host, Vst3BundleLoadsWithItsParametersAndProcessesAudio)
+{
+    const juce::File bundle (QLX_VST3_BUNDLE);
+    ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
+
+    juce::VST3PluginFormat format;
+    auto plugin = load (format, bundle.getFullPathName());
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->getName(), "QLX Crumblix");
+    checkParameters (*plugin, true);
+    processOneBlock (*plugin);
+}
+
+TEST (Host, Lv2BundleLoadsWithItsParametersAndProcessesAudio)
+{
+    // JUCE's LV2 host only searches ~/.lv2 and the system folders: link our
+    // bundle into the test's own HOME before the format is created.
+    const juce::File bundle (QLX_LV2_BUNDLE);
+    ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
+
+    const auto lv2Dir = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".lv2");
+    lv2Dir.createDirectory();
+    const auto link = lv2Dir.getChildFile (bundle.getFileName());
+    link.deleteFile();
+    ASSERT_TRUE (bundle.createSymbolicLink (link, true));
+
+    juce::LV2PluginFormat format;
+    auto plugin = load (format, QLX_LV2_URI);
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->getName(), "QLX Crumblix");
+    checkParameters (*plugin, false);
+    processOneBlock (*plugin);
+}
