@@ -66,6 +66,8 @@ target_link_libraries(QLXCrumblix
 
 if(QLX_LTO AND CMAKE_BUILD_TYPE STREQUAL "Release")
     target_link_libraries(QLXCrumblix PUBLIC juce::juce_recommended_lto_flags)
+    # Let GCC's LTO use every core when it relinks JUCE for each format.
+    target_link_options(QLXCrumblix PUBLIC $<$<CXX_COMPILER_ID:GNU>:-flto=auto>)
 endif()
 
 # Where the wrappers land in the build tree (used by the host test and the installer).

@@ -1,8 +1,10 @@
 #include "PluginProcessor.h"
+#include "ProcessorTestAccess.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 TEST (ProcessorShell, ReportsProductFactsToTheHost)
 {
@@ -175,4 +177,22 @@ TEST (ProcessorShell, AcceptsOnlyMatchingMonoOrStereoLayouts)
         EXPECT_EQ (p.checkBusesLayoutSupported (layout), c.accepted)
             << c.in.getDescription() << " -> " << c.out.getDescription();
     }
+}
+
+TEST (ProcessorShell, EveryInstanceStartsFromItsOwnNonZeroSeed)
+{
+    // Seeds mix the tick count with the instance's address: instances alive at
+    // the same time never share a random sequence.
+    std::vector<std::unique_ptr<QLXAudioProcessor>> instances;
+    std::set<uint32_t> seeds;
+
+    for (int i = 0; i < 8; ++i)
+    {
+        instances.push_back (std::make_unique<QLXAudioProcessor>());
+        const auto seed = QLXAudioProcessorTestAccess::rngState (*instances.back());
+        EXPECT_NE (seed, 0u);
+        seeds.insert (seed);
+    }
+
+    EXPECT_EQ (seeds.size(), instances.size());
 }
