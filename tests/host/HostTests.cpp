@@ -117,15 +117,97 @@ void processOneBlock (juce::AudioPluginInstance& plugin)
     EXPECT_GT (peak, 0.05f);
     plugin.releaseResources();
 }
+std::unique_ptr<juce::AudioPluginInstance> loadVst3()
+{
+    const juce::File bundle (QLX_VST3_BUNDLE);
+    EXPECT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
+
+    juce::VST3PluginFormat format;
+    return load (format, bundle.getFullPathName());
+}
+
+// JUCE's LV2 host only searches ~/.lv2 and the system folders: link our bundle
+// into the test's own HOME before the format is created.
+std::unique_ptr<juce::AudioPluginInstance> loadLv2()
+{
+    const juce::File bundle (QLX_LV2_BUNDLE);
+    EXPECT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
+
+    const auto lv2Dir = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".lv2");
+    lv2Dir.createDirectory();
+    const auto link = lv2Dir.getChildFile (bundle.getFileName());
+
+    if (! link.exists())
+        EXPECT_TRUE (bundle.createSymbolicLink (link, true));
+
+    juce::LV2PluginFormat format;
+    return load (format, QLX_LV2_URI);
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (100) == name)
+            return p;
+    return nullptr;
+}
+
+void runSilentBlock (juce::AudioPluginInstance& plugin)
+{
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    plugin.processBlock (buffer, midi);
+}
+
+// Edits a few parameters, saves the state as a host would, and restores it into
+// a fresh instance of the same format.
+void checkStateRoundTrip (const std::function<std::unique_ptr<juce::AudioPluginInstance>()>& loader)
+{
+    const std::pair<const char*, float> edits[] = {
+        { "Character", 3.0f / 5.0f }, { "Bits", 7.0f / 23.0f }, { "Mix", 0.25f },
+        { "Dither", 1.0f },           { "Power", 0.0f },        { "Noise", 0.5f },
+    };
+
+    auto original = loader();
+    ASSERT_NE (original, nullptr);
+    original->prepareToPlay (48000.0, 256);
+
+    for (const auto& [name, value] : edits)
+    {
+        auto* p = findParameter (*original, name);
+        ASSERT_NE (p, nullptr) << name;
+        p->setValueNotifyingHost (value);
+    }
+
+    runSilentBlock (*original);
+
+    juce::MemoryBlock state;
+    original->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 9u);
+
+    auto restored = loader();
+    ASSERT_NE (restored, nullptr);
+    restored->prepareToPlay (48000.0, 256);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    runSilentBlock (*restored);
+
+    for (auto* p : original->getParameters())
+    {
+        const auto name = p->getName (100);
+        auto* q = findParameter (*restored, name);
+        ASSERT_NE (q, nullptr) << name;
+        EXPECT_NEAR (q->getValue(), p->getValue(), 1.0e-6f) << name;
+    }
+
+    EXPECT_NEAR (findParameter (*restored, "Character")->getValue(), 0.6f, 1.0e-6f);
+    EXPECT_NEAR (findParameter (*restored, "Power")->getValue(), 0.0f, 1.0e-6f);
+}
 } // namespace
 
 TEST (Host, Vst3BundleLoadsWithItsParametersAndProcessesAudio)
 {
-    const juce::File bundle (QLX_VST3_BUNDLE);
-    ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
-
-    juce::VST3PluginFormat format;
-    auto plugin = load (format, bundle.getFullPathName());
+    auto plugin = loadVst3();
     ASSERT_NE (plugin, nullptr);
 
     EXPECT_EQ (plugin->getName(), "QLX Crumblix");
@@ -135,22 +217,20 @@ TEST (Host, Vst3BundleLoadsWithItsParametersAndProcessesAudio)
 
 TEST (Host, Lv2BundleLoadsWithItsParametersAndProcessesAudio)
 {
-    // JUCE's LV2 host only searches ~/.lv2 and the system folders: link our
-    // bundle into the test's own HOME before the format is created.
-    const juce::File bundle (QLX_LV2_BUNDLE);
-    ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
-
-    const auto lv2Dir = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".lv2");
-    lv2Dir.createDirectory();
-    const auto link = lv2Dir.getChildFile (bundle.getFileName());
-    link.deleteFile();
-    ASSERT_TRUE (bundle.createSymbolicLink (link, true));
-
-    juce::LV2PluginFormat format;
-    auto plugin = load (format, QLX_LV2_URI);
+    auto plugin = loadLv2();
     ASSERT_NE (plugin, nullptr);
 
     EXPECT_EQ (plugin->getName(), "QLX Crumblix");
     checkParameters (*plugin, false);
     processOneBlock (*plugin);
+}
+
+TEST (Host, Vst3StateRestoresIntoAFreshInstance)
+{
+    checkStateRoundTrip (loadVst3);
+}
+
+TEST (Host, Lv2StateRestoresIntoAFreshInstance)
+{
+    checkStateRoundTrip (loadLv2);
 }
