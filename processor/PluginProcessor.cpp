@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "PluginEditor.h"
 
 namespace
 {
@@ -98,7 +99,7 @@ bool QLXAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* QLXAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QLXAudioProcessorEditor (*this);
 }
 
 bool QLXAudioProcessor::hasEditor() const { return true; }
