@@ -13,6 +13,12 @@ QLXAudioProcessor::QLXAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
+    // The store tells its listeners about a parameter's first write even when the
+    // value stays the same; let that first notice pass now, before we listen, so
+    // later notices are real changes only and never set the modified mark.
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+
     for (auto* id : parameterIDs)
         valueTreeState.addParameterListener (id, this);
 

@@ -1,13 +1,188 @@
 #include "PluginProcessor.h"
 
-// Full state, host state and the current preset information are not in yet.
+#include <cmath>
 
-juce::ValueTree QLXAudioProcessor::createFullState() { return {}; }
-void QLXAudioProcessor::restoreFullState (const juce::ValueTree&, bool) {}
-void QLXAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void QLXAudioProcessor::setStateInformation (const void*, int) {}
-void QLXAudioProcessor::setCurrentPresetInfo (const juce::String&, bool, bool) {}
-juce::String QLXAudioProcessor::getCurrentPresetName() const { return "Presets"; }
-juce::String QLXAudioProcessor::getCurrentPresetDisplayName() const { return "Presets"; }
-bool QLXAudioProcessor::isCurrentPresetUser() const { return false; }
-void QLXAudioProcessor::parameterChanged (const juce::String&, float) {}
+namespace
+{
+const juce::Identifier presetNameKey ("uiCurrentPresetName");
+const juce::Identifier presetIsUserKey ("uiCurrentPresetIsUser");
+const juce::Identifier presetModifiedKey ("uiCurrentPresetModified");
+const juce::Identifier windowWidthKey ("uiSavedWindowWidth");
+const juce::Identifier windowHeightKey ("uiSavedWindowHeight");
+const juce::Identifier windowSizeSetKey ("uiSavedWindowSizeSet");
+
+const juce::String noPresetName ("Presets");
+
+// A size from a stored state is used only when it is a real, positive number:
+// NaN, infinities and non-positive values count as absent.
+bool isUsableSize (float value)
+{
+    return std::isfinite (value) && value > 0.0f;
+}
+
+// The framework reads "nan" as a number and would hand it to the parameter;
+// a value that is not finite counts as absent, so the parameter takes its default.
+juce::ValueTree withFiniteValues (juce::ValueTree tree)
+{
+    static const juce::Identifier valueKey ("value");
+
+    for (auto child : tree)
+        if (child.hasProperty (valueKey) && ! std::isfinite (static_cast<double> (child.getProperty (valueKey))))
+            child.removeProperty (valueKey, nullptr);
+
+    return tree;
+}
+} // namespace
+
+juce::ValueTree QLXAudioProcessor::createFullState()
+{
+    auto state = valueTreeState.copyState();
+
+    if (! state.isValid())
+        return state;
+
+    {
+        const juce::ScopedLock sl (presetInfoLock);
+        state.setProperty (presetNameKey, currentPresetName, nullptr);
+        state.setProperty (presetIsUserKey, currentPresetIsUser, nullptr);
+    }
+
+    state.setProperty (presetModifiedKey, currentPresetModified.load(), nullptr);
+    state.setProperty (windowWidthKey, static_cast<double> (uiSavedWindowWidth.load()), nullptr);
+    state.setProperty (windowHeightKey, static_cast<double> (uiSavedWindowHeight.load()), nullptr);
+    state.setProperty (windowSizeSetKey, uiSavedWindowSizeSet.load(), nullptr);
+
+    return state;
+}
+
+void QLXAudioProcessor::restoreFullState (const juce::ValueTree& state, bool applyPresetInfo)
+{
+    if (! state.isValid())
+        return;
+
+    const juce::ScopedLock audioLock (getCallbackLock());
+
+    // Everything is read before anything changes.
+    const auto name = state.getProperty (presetNameKey, noPresetName).toString();
+    const bool isUser = state.getProperty (presetIsUserKey, false);
+    const bool modified = state.getProperty (presetModifiedKey, false);
+    const double width = state.getProperty (windowWidthKey, static_cast<double> (uiSavedWindowWidth.load()));
+    const double height = state.getProperty (windowHeightKey, static_cast<double> (uiSavedWindowHeight.load()));
+    const bool sizeSet = state.getProperty (windowSizeSetKey, uiSavedWindowSizeSet.load());
+
+    isRestoringState = true;
+
+    // The store gets its own copy, so a snapshot held by an undo step never
+    // sees what the store later writes into its tree. replaceState takes the
+    // store's lock itself.
+    valueTreeState.replaceState (withFiniteValues (state.createCopy()));
+
+    isRestoringState = false;
+
+    if (applyPresetInfo)
+        setCurrentPresetInfo (name, isUser, modified);
+
+    const auto w = static_cast<float> (width);
+    const auto h = static_cast<float> (height);
+
+    if (sizeSet && isUsableSize (w) && isUsableSize (h))
+    {
+        uiSavedWindowWidth = w;
+        uiSavedWindowHeight = h;
+        uiSavedWindowSizeSet = true;
+    }
+    else
+    {
+        uiSavedWindowSizeSet = false;
+    }
+}
+
+void QLXAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = createFullState();
+
+    if (! state.isValid())
+        return;
+
+    if (auto xml = state.createXml())
+    {
+        destData.reset();
+        copyXmlToBinary (*xml, destData); // "VC2!", count, one-line XML, zero byte
+    }
+}
+
+void QLXAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr)
+        return;
+
+    // Checks the size, the magic number and a positive count, cuts the count
+    // to the bytes present and parses the text.
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr)
+        return;
+
+    restoreFullState (juce::ValueTree::fromXml (*xml), true);
+
+    {
+        const juce::ScopedLock sl (undoLock);
+        undoBeforeState = {};
+        undoTransactionOpen = false;
+    }
+
+    {
+        const juce::ScopedLock sl (undoLock);
+        undoManager.clearUndoHistory();
+    }
+}
+
+void QLXAudioProcessor::setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified)
+{
+    {
+        const juce::ScopedLock sl (presetInfoLock);
+        currentPresetName = name.isEmpty() ? noPresetName : name;
+        currentPresetIsUser = isUser;
+    }
+
+    currentPresetModified = modified;
+}
+
+juce::String QLXAudioProcessor::getCurrentPresetName() const
+{
+    const juce::ScopedLock sl (presetInfoLock);
+    return currentPresetName;
+}
+
+juce::String QLXAudioProcessor::getCurrentPresetDisplayName() const
+{
+    juce::String name;
+
+    {
+        const juce::ScopedLock sl (presetInfoLock);
+        name = currentPresetName;
+    }
+
+    if (name.isEmpty())
+        name = noPresetName;
+
+    if (currentPresetModified.load())
+        name << " *";
+
+    return name;
+}
+
+bool QLXAudioProcessor::isCurrentPresetUser() const
+{
+    const juce::ScopedLock sl (presetInfoLock);
+    return currentPresetIsUser;
+}
+
+// Runs on whichever thread sets a parameter (audio and automation threads
+// included), so it touches atomics only. The store calls it only for real
+// changes once the constructor has primed its parameters.
+void QLXAudioProcessor::parameterChanged (const juce::String&, float)
+{
+    if (! isRestoringState.load())
+        currentPresetModified = true;
+}

@@ -1,0 +1,345 @@
+#include "ProcessorTestAccess.h"
+#include "TestHelpers.h"
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+using namespace qlxtest;
+using Access = QLXAudioProcessorTestAccess;
+
+namespace
+{
+const char* const ids[] = { "power", "character", "bits", "rate", "jitter", "alias",
+                            "drive", "noise", "quantize", "dither", "mix", "output" };
+
+uint32_t readU32 (const juce::MemoryBlock& block, size_t offset)
+{
+    uint32_t v = 0;
+    std::memcpy (&v, static_cast<const char*> (block.getData()) + offset, 4);
+    return juce::ByteOrder::swapIfBigEndian (v);
+}
+
+// Sets every parameter away from its default, a user preset with its mark and a window size.
+void makeDistinctState (QLXAudioProcessor& p)
+{
+    setPlain (p, "power", 0);
+    setPlain (p, "character", 4);
+    setPlain (p, "bits", 7);
+    setPlain (p, "rate", 8000);
+    setPlain (p, "jitter", 12.34f);
+    setPlain (p, "alias", 3.5f);
+    setPlain (p, "drive", 17.25f);
+    setPlain (p, "noise", -50.5f);
+    setPlain (p, "quantize", 2);
+    setPlain (p, "dither", 1);
+    setPlain (p, "mix", 61.5f);
+    setPlain (p, "output", -7.75f);
+    p.setCurrentPresetInfo ("My Bass", true, true);
+    p.uiSavedWindowWidth = 1400.0f;
+    p.uiSavedWindowHeight = 987.5f;
+    p.uiSavedWindowSizeSet = true;
+}
+} // namespace
+
+TEST (FullState, FreshBlockLayout)
+{
+    QLXAudioProcessor p;
+    const auto block = stateBlock (p);
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (std::memcmp (block.getData(), "VC2!", 4), 0);
+    EXPECT_EQ (readU32 (block, 4), block.getSize() - 9);
+    EXPECT_EQ (static_cast<const char*> (block.getData())[block.getSize() - 1], 0);
+
+    const juce::String text (juce::CharPointer_UTF8 (static_cast<const char*> (block.getData()) + 8));
+    EXPECT_EQ (static_cast<size_t> (text.getNumBytesAsUTF8()), block.getSize() - 9); // no zero byte inside
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS "));
+    EXPECT_FALSE (text.containsAnyOf ("\r\n\t"));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PARAMETERS");
+    EXPECT_EQ (xml->getNumChildElements(), 12);
+
+    for (auto* child : xml->getChildIterator())
+        EXPECT_EQ (child->getTagName(), "PARAM");
+
+    EXPECT_EQ (xml->getStringAttribute ("uiCurrentPresetName"), "Presets");
+    EXPECT_EQ (xml->getStringAttribute ("uiCurrentPresetIsUser"), "0");
+    EXPECT_EQ (xml->getStringAttribute ("uiCurrentPresetModified"), "0");
+    EXPECT_EQ (xml->getDoubleAttribute ("uiSavedWindowWidth"), 1136.0);
+    EXPECT_EQ (xml->getDoubleAttribute ("uiSavedWindowHeight"), 800.0);
+    EXPECT_EQ (xml->getStringAttribute ("uiSavedWindowSizeSet"), "0");
+
+    // The six properties come last, in order, after whatever the tree carries.
+    const int n = xml->getNumAttributes();
+    ASSERT_GE (n, 6);
+    const char* const order[] = { "uiCurrentPresetName", "uiCurrentPresetIsUser", "uiCurrentPresetModified",
+                                  "uiSavedWindowWidth", "uiSavedWindowHeight", "uiSavedWindowSizeSet" };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (xml->getAttributeName (n - 6 + i), order[i]);
+
+    // An earlier content of the destination is replaced, not appended to.
+    juce::MemoryBlock reused (5000, true);
+    p.getStateInformation (reused);
+    EXPECT_EQ (reused, block);
+}
+
+TEST (FullState, RoundTripIntoFreshInstance)
+{
+    QLXAudioProcessor source;
+    makeDistinctState (source);
+    const auto block = stateBlock (source);
+
+    QLXAudioProcessor target;
+    restoreBlock (target, block);
+
+    for (auto* id : ids)
+        EXPECT_EQ (value (target, id), value (source, id)) << id;
+
+    EXPECT_EQ (target.getCurrentPresetName(), "My Bass");
+    EXPECT_TRUE (target.isCurrentPresetUser());
+    EXPECT_EQ (target.getCurrentPresetDisplayName(), "My Bass *");
+    EXPECT_EQ (target.uiSavedWindowWidth.load(), 1400.0f);
+    EXPECT_EQ (target.uiSavedWindowHeight.load(), 987.5f);
+    EXPECT_TRUE (target.uiSavedWindowSizeSet.load());
+    EXPECT_FALSE (target.canUndo());
+    EXPECT_FALSE (target.canRedo());
+
+    // The restored instance saves the very same block.
+    EXPECT_EQ (stateBlock (target), block);
+}
+
+TEST (FullState, RestoredMarkIsTheStoredOneNotTheRestoresOwn)
+{
+    QLXAudioProcessor source;
+    setPlain (source, "bits", 5);
+    source.setCurrentPresetInfo ("Clean Up", false, false);
+    const auto block = stateBlock (source);
+
+    QLXAudioProcessor target;
+    setPlain (target, "drive", 3); // marks target modified
+    ASSERT_EQ (target.getCurrentPresetDisplayName(), "Presets *");
+
+    restoreBlock (target, block);
+    EXPECT_EQ (value (target, "bits"), 5.0f);
+    EXPECT_EQ (value (target, "drive"), 0.0f);
+    EXPECT_EQ (target.getCurrentPresetDisplayName(), "Clean Up");
+}
+
+TEST (FullState, RefusedBlocksChangeNothingAndKeepHistory)
+{
+    const auto good = blockWithText ("<?xml version=\"1.0\"?> <PARAMETERS/>");
+
+    auto withMagic = [] (juce::MemoryBlock b, const char* magic)
+    {
+        std::memcpy (b.getData(), magic, 4);
+        return b;
+    };
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock block;
+    };
+
+    const Case cases[] = {
+        { "empty", {} },
+        { "eight bytes", juce::MemoryBlock (good.getData(), 8) },
+        { "wrong magic", withMagic (good, "VC3!") },
+        { "magic reversed", withMagic (good, "!2CV") },
+        { "count zero", blockWithText ("<PARAMETERS/>", 0) },
+        { "count negative", blockWithText ("<PARAMETERS/>", 0x80000000LL) },
+        { "count minus one", blockWithText ("<PARAMETERS/>", 0xFFFFFFFFLL) },
+        { "not xml", blockWithText ("bits=8, rate=1000") },
+        { "unclosed element", blockWithText ("<PARAMETERS><PARAM id=\"bits\" value=\"3\"") },
+        { "zero byte first", blockWithText (juce::String()) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        QLXAudioProcessor p;
+        makeDistinctState (p);
+        knobGesture (p, "bits", 9);
+        ASSERT_TRUE (p.canUndo());
+        const auto before = stateBlock (p);
+
+        p.setStateInformation (c.block.getData(), static_cast<int> (c.block.getSize()));
+
+        EXPECT_EQ (stateBlock (p), before);
+        EXPECT_TRUE (p.canUndo());
+    }
+
+    QLXAudioProcessor p;
+    const auto before = stateBlock (p);
+    p.setStateInformation (nullptr, 100);
+    EXPECT_EQ (stateBlock (p), before);
+}
+
+TEST (FullState, CountLargerThanBlockIsCutToTheBytesPresent)
+{
+    QLXAudioProcessor source;
+    makeDistinctState (source);
+    auto block = stateBlock (source);
+
+    // Count far beyond the block and no trailing zero byte.
+    block.setSize (block.getSize() - 1);
+    const uint32_t huge = juce::ByteOrder::swapIfBigEndian (0x7FFFFFF0u);
+    std::memcpy (static_cast<char*> (block.getData()) + 4, &huge, 4);
+
+    QLXAudioProcessor target;
+    restoreBlock (target, block);
+    EXPECT_EQ (value (target, "bits"), 7.0f);
+    EXPECT_EQ (value (target, "rate"), 8000.0f);
+    EXPECT_EQ (target.getCurrentPresetName(), "My Bass");
+}
+
+TEST (FullState, RootWithoutParamsSetsDefaultsAndKeepsWindowSize)
+{
+    for (auto* root : { "<PARAMETERS/>", "<SomethingElse foo=\"1\"/>" })
+    {
+        SCOPED_TRACE (root);
+        QLXAudioProcessor p;
+        makeDistinctState (p);
+
+        restoreBlock (p, blockWithText (root));
+
+        QLXAudioProcessor fresh;
+        for (auto* id : ids)
+            EXPECT_EQ (value (p, id), value (fresh, id)) << id;
+
+        EXPECT_EQ (p.getCurrentPresetName(), "Presets");
+        EXPECT_FALSE (p.isCurrentPresetUser());
+        EXPECT_EQ (p.getCurrentPresetDisplayName(), "Presets");
+
+        // Absent size properties keep the size, flag included.
+        EXPECT_TRUE (p.uiSavedWindowSizeSet.load());
+        EXPECT_EQ (p.uiSavedWindowWidth.load(), 1400.0f);
+        EXPECT_EQ (p.uiSavedWindowHeight.load(), 987.5f);
+
+        // The store's tree now carries all twelve parameters again.
+        EXPECT_EQ (p.valueTreeState.copyState().getNumChildren(), 12);
+    }
+}
+
+TEST (FullState, MissingParamTakesItsDefaultOthersApply)
+{
+    QLXAudioProcessor p;
+    setPlain (p, "drive", 20);
+    restoreBlock (p, blockWithText ("<PARAMETERS><PARAM id=\"bits\" value=\"3\"/></PARAMETERS>"));
+    EXPECT_EQ (value (p, "bits"), 3.0f);
+    EXPECT_EQ (value (p, "drive"), 0.0f);
+}
+
+TEST (FullState, WindowSizeFromStoredState)
+{
+    struct Case
+    {
+        const char* attributes;
+        bool flag;
+        float width, height;
+    };
+
+    // Starting from a set size of 1400 x 987.5.
+    const Case cases[] = {
+        { "uiSavedWindowSizeSet=\"1\" uiSavedWindowWidth=\"1200\" uiSavedWindowHeight=\"845\"", true, 1200, 845 },
+        { "uiSavedWindowSizeSet=\"0\" uiSavedWindowWidth=\"1200\" uiSavedWindowHeight=\"845\"", false, 1400, 987.5f },
+        { "uiSavedWindowSizeSet=\"1\" uiSavedWindowWidth=\"0\" uiSavedWindowHeight=\"845\"", false, 1400, 987.5f },
+        { "uiSavedWindowSizeSet=\"1\" uiSavedWindowWidth=\"1200\" uiSavedWindowHeight=\"-3\"", false, 1400, 987.5f },
+        { "uiSavedWindowSizeSet=\"1\" uiSavedWindowWidth=\"wide\" uiSavedWindowHeight=\"845\"", false, 1400, 987.5f },
+        { "uiSavedWindowSizeSet=\"1\" uiSavedWindowWidth=\"nan\" uiSavedWindowHeight=\"845\"", false, 1400, 987.5f },
+        { "uiSavedWindowSizeSet=\"1\" uiSavedWindowWidth=\"1e999\" uiSavedWindowHeight=\"845\"", false, 1400, 987.5f },
+        { "uiSavedWindowSizeSet=\"1\" uiSavedWindowWidth=\"1e300\" uiSavedWindowHeight=\"845\"", false, 1400, 987.5f },
+        { "uiSavedWindowSizeSet=\"1\"", true, 1400, 987.5f },
+        { "uiSavedWindowWidth=\"1200\" uiSavedWindowHeight=\"845\"", true, 1200, 845 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.attributes);
+        QLXAudioProcessor p;
+        makeDistinctState (p);
+
+        restoreBlock (p, blockWithText (juce::String ("<PARAMETERS ") + c.attributes + "/>"));
+
+        EXPECT_EQ (p.uiSavedWindowSizeSet.load(), c.flag);
+        EXPECT_EQ (p.uiSavedWindowWidth.load(), c.width);
+        EXPECT_EQ (p.uiSavedWindowHeight.load(), c.height);
+    }
+}
+
+TEST (FullState, ModifiedMarkFollowsRealChangesOnly)
+{
+    QLXAudioProcessor p;
+
+    // A host writing every parameter's current value for the first time marks nothing.
+    for (auto* parameter : p.getParameters())
+        parameter->setValueNotifyingHost (parameter->getValue());
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Presets");
+
+    p.setCurrentPresetInfo ("Vintage Sampler", false, false);
+    setPlain (p, "jitter", 40);
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Vintage Sampler *");
+    EXPECT_EQ (p.getCurrentPresetName(), "Vintage Sampler");
+
+    // A restore's own parameter changes leave the stored mark.
+    QLXAudioProcessor other;
+    other.setCurrentPresetInfo ("Vintage Sampler", false, false);
+    restoreBlock (p, stateBlock (other));
+    EXPECT_EQ (value (p, "jitter"), 0.0f);
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Vintage Sampler");
+
+    // From another thread, as host automation would.
+    std::thread automation ([&p] { setPlain (p, "mix", 20); });
+    automation.join();
+    EXPECT_TRUE (Access::currentPresetModified (p).load());
+}
+
+TEST (FullState, EmptyPresetNameMeansNone)
+{
+    QLXAudioProcessor p;
+    p.setCurrentPresetInfo ("Lead", true, true);
+    p.setCurrentPresetInfo ({}, true, false);
+    EXPECT_EQ (p.getCurrentPresetName(), "Presets");
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Presets");
+    EXPECT_TRUE (p.isCurrentPresetUser());
+}
+
+TEST (FullState, RestoreHoldsTheCallbackLock)
+{
+    QLXAudioProcessor p;
+    const auto block = stateBlock (p);
+    std::atomic<bool> done { false };
+
+    std::thread host;
+    {
+        const juce::ScopedLock audio (p.getCallbackLock());
+        host = std::thread ([&] { restoreBlock (p, block); done = true; });
+        juce::Thread::sleep (50);
+        EXPECT_FALSE (done.load()); // waits for the "audio block" to end
+    }
+    host.join();
+    EXPECT_TRUE (done.load());
+}
+
+TEST (FullState, NonFiniteParameterValuesNeverReachTheParameters)
+{
+    QLXAudioProcessor p;
+    restoreBlock (p, blockWithText ("<PARAMETERS><PARAM id=\"rate\" value=\"nan\"/><PARAM id=\"bits\" value=\"inf\"/>"
+                                    "<PARAM id=\"drive\" value=\"-1e999\"/><PARAM id=\"output\" value=\"1e999\"/></PARAMETERS>"));
+
+    for (auto* id : ids)
+        EXPECT_TRUE (std::isfinite (value (p, id))) << id;
+
+    for (auto* parameter : p.getParameters())
+        EXPECT_TRUE (std::isfinite (parameter->getValue()));
+
+    // Such a value counts as absent: the parameter takes its default.
+    EXPECT_EQ (value (p, "rate"), 12000.0f);
+    EXPECT_EQ (value (p, "bits"), 12.0f);
+    EXPECT_EQ (value (p, "drive"), 0.0f);
+    EXPECT_EQ (value (p, "output"), 0.0f);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+// Small helpers shared by the processor tests.
+namespace qlxtest
+{
+inline juce::RangedAudioParameter& param (QLXAudioProcessor& p, const juce::String& id)
+{
+    auto* parameter = p.valueTreeState.getParameter (id);
+    EXPECT_NE (parameter, nullptr) << id;
+    return *parameter;
+}
+
+inline float value (QLXAudioProcessor& p, const juce::String& id)
+{
+    return p.valueTreeState.getRawParameterValue (id)->load();
+}
+
+// A write as the host or an attached control makes it, in plain units.
+inline void setPlain (QLXAudioProcessor& p, const juce::String& id, float plain)
+{
+    auto& parameter = param (p, id);
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plain));
+}
+
+// A knob gesture: one transaction around one write.
+inline void knobGesture (QLXAudioProcessor& p, const juce::String& id, float plain,
+                         const juce::String& name = "Edit Knob")
+{
+    p.beginUndoTransaction (name);
+    setPlain (p, id, plain);
+    p.commitUndoTransactionIfNeeded();
+}
+
+inline juce::MemoryBlock stateBlock (QLXAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+inline void restoreBlock (QLXAudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+}
+
+// A host block built around any text, with the count given or the true one.
+inline juce::MemoryBlock blockWithText (const juce::String& text, int64_t count = -1)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    const auto bytes = text.toRawUTF8();
+    const auto n = static_cast<int> (text.getNumBytesAsUTF8());
+    out.writeInt (count < 0 ? n : static_cast<int> (count));
+    out.write (bytes, static_cast<size_t> (n));
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+
+// Counts the host gestures a processor reports.
+struct GestureCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begins; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
+
+    int changes = 0, begins = 0, ends = 0;
+};
+} // namespace qlxtest
