@@ -58,6 +58,8 @@ protected:
 
         editor.reset (dynamic_cast<QLXAudioProcessorEditor*> (processor.createEditor()));
         ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getWidth(), 1136);
+        EXPECT_EQ (editor->getHeight(), 800);
 
         window = std::make_unique<juce::DocumentWindow> ("QLX Crumblix", juce::Colours::black, 0, true);
         window->setUsingNativeTitleBar (true);
@@ -94,8 +96,7 @@ protected:
 
 TEST_F (PanelWindow, MouseDragOnAKnobIsOneUndoStep)
 {
-    EXPECT_EQ (editor->getWidth(), 1136);
-    EXPECT_EQ (editor->getHeight(), 800);
+    // The window manager may have resized the window by now; the panel still fills it.
     EXPECT_EQ (panel->getBounds(), editor->getLocalBounds());
     EXPECT_EQ (panel->getTimerInterval(), 33);
 
@@ -150,4 +151,29 @@ TEST_F (PanelWindow, PowerPressReleasedOutsideChangesNothing)
     pointer.send (centre, false);
     EXPECT_FALSE (power.getToggleState());
     EXPECT_EQ (undoName (processor), "Toggle Power");
+}
+
+TEST_F (PanelWindow, OneClickOnAValueLabelOpensItsEditorAndReturnAppliesTheText)
+{
+    auto& label = Access::label (*panel, rate);
+    Pointer pointer { *editor->getPeer(), *editor->getTopLevelComponent() };
+    const auto centre = pointer.centreOf (label);
+
+    pointer.send (centre, false);
+    pointer.send (centre, true);
+    pointer.send (centre, false);
+
+    auto* textEditor = label.getCurrentTextEditor();
+    ASSERT_NE (textEditor, nullptr);
+    EXPECT_EQ (textEditor->getHighlightedText(), "12.0 kHz");
+
+    textEditor->insertTextAtCaret ("8 kHz"); // replaces the selection, as typing does
+    textEditor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    pumpMessages (50); // the editor reports Return through the message queue
+
+    EXPECT_EQ (label.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (rawValue (processor, "rate"), 8000.0f);
+    EXPECT_EQ (label.getText(), "8.00 kHz");
+    EXPECT_EQ (undoSteps (processor), 1);
+    EXPECT_EQ (undoName (processor), "Edit Rate");
 }
