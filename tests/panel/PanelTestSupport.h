@@ -19,7 +19,6 @@ struct QLXGUITestAccess
     static juce::Rectangle<float> displayArea (QLXGUI& g) { return g.displayArea; }
     static const juce::Image& backgroundImage (QLXGUI& g) { return g.backgroundImage; }
     static double lastKnobValue (QLXGUI& g, int i) { return g.lastKnobValues[i]; }
-    static const juce::Colour& paletteEntry (QLXGUI& g, int i) { return g.palette[(size_t) i]; }
 };
 
 namespace paneltest
