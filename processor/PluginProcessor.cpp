@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "PluginEditor.h"
 
 namespace
 {
@@ -104,7 +105,7 @@ bool QLXAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* QLXAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QLXAudioProcessorEditor (*this);
 }
 
 bool QLXAudioProcessor::hasEditor() const { return true; }

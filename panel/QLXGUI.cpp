@@ -1,0 +1,342 @@
+#include "QLXGUI.h"
+
+#include <BinaryData.h>
+
+namespace
+{
+struct KnobSetup
+{
+    const char* name;
+    const char* parameterID;
+    double minimum, maximum, interval, doubleClickValue;
+};
+
+// Knob order: Bits, Rate, Jitter, Alias, Drive, Noise, Mix, Output.
+const KnobSetup knobSetups[] = {
+    { "Bits", "bits", 1.0, 24.0, 1.0, 12.0 },
+    { "Rate", "rate", 250.0, 96000.0, 1.0, 12000.0 },
+    { "Jitter", "jitter", 0.0, 100.0, 0.01, 0.0 },
+    { "Alias", "alias", 0.0, 100.0, 0.01, 55.0 },
+    { "Drive", "drive", 0.0, 24.0, 0.01, 0.0 },
+    { "Noise", "noise", -96.0, -24.0, 0.01, -96.0 },
+    { "Mix", "mix", 0.0, 100.0, 0.01, 100.0 },
+    { "Output", "output", -24.0, 12.0, 0.01, 0.0 },
+};
+
+const char* const characterCaptions[] = { "CLEAN", "SAMPLER", "8-BIT", "16-BIT", "DAC", "BROKEN" };
+const char* const quantizeCaptions[] = { "ROUND", "TRUNC", "SHIFT" };
+
+// Full travel of a knob in pixels of drag (the framework's default of 250 feels sluggish).
+constexpr int knobDragSensitivity = 190;
+} // namespace
+
+//==============================================================================
+QLXGUI::QLXGUI (QLXAudioProcessor& processor)
+    : audioProcessor (processor)
+{
+    setWantsKeyboardFocus (true);
+
+    backgroundImage = juce::ImageCache::getFromMemory (BinaryData::background_png, BinaryData::background_pngSize);
+
+    for (int i = 0; i < numKnobs; ++i)
+    {
+        auto& knob = *getKnob (i);
+        const auto& setup = knobSetups[i];
+
+        knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        knob.setRange (setup.minimum, setup.maximum, setup.interval);
+        knob.setMouseDragSensitivity (knobDragSensitivity);
+        knob.setName (setup.name);
+    }
+
+    rateKnob.setSkewFactorFromMidPoint (8000.0);
+
+    for (int i = 0; i < numKnobs; ++i)
+        getKnob (i)->setDoubleClickReturnValue (true, knobSetups[i].doubleClickValue);
+
+    for (int i = 0; i < numKnobs; ++i)
+    {
+        auto& knob = *getKnob (i);
+        const bool drawsOnDisplay = (i <= 2); // Bits, Rate and Jitter shape the waveform display
+
+        knob.setLookAndFeel (&knobLookAndFeel);
+        knob.onDragStart = [this, &knob] { audioProcessor.beginUndoTransaction ("Edit " + knob.getName()); };
+        knob.onDragEnd = [this] { audioProcessor.commitUndoTransactionIfNeeded(); };
+        knob.onValueChange = [this, &knob, drawsOnDisplay]
+        {
+            refreshValueForSlider (knob);
+
+            if (drawsOnDisplay)
+                repaint (displayArea.toNearestInt());
+        };
+        addAndMakeVisible (knob);
+    }
+
+    configureValueLabels();
+
+    for (int i = 0; i < (int) characterButtons.size(); ++i)
+    {
+        auto& button = characterButtons[(size_t) i];
+        button.setButtonText (characterCaptions[i]);
+        button.setClickingTogglesState (false);
+        button.setLookAndFeel (&segmentLookAndFeel);
+        addAndMakeVisible (button);
+        button.onClick = [this, i]
+        {
+            audioProcessor.beginUndoTransaction ("Change Character");
+            audioProcessor.setParamValueFromUI ("character", (float) i);
+            audioProcessor.commitUndoTransactionIfNeeded();
+            updateButtons();
+            repaint();
+        };
+    }
+
+    for (int i = 0; i < (int) quantizeButtons.size(); ++i)
+    {
+        auto& button = quantizeButtons[(size_t) i];
+        button.setButtonText (quantizeCaptions[i]);
+        button.setClickingTogglesState (false);
+        button.setLookAndFeel (&segmentLookAndFeel);
+        addAndMakeVisible (button);
+        button.onClick = [this, i]
+        {
+            audioProcessor.beginUndoTransaction ("Change Quantize");
+            audioProcessor.setParamValueFromUI ("quantize", (float) i);
+            audioProcessor.commitUndoTransactionIfNeeded();
+            updateButtons();
+            repaint();
+        };
+    }
+
+    powerButton.setClickingTogglesState (true);
+    powerButton.setTooltip ("Power / bypass QLX");
+    powerButton.onGestureBegin = [this] { audioProcessor.beginUndoTransaction ("Toggle Power"); };
+    powerButton.onGestureEnd = [this] { audioProcessor.commitUndoTransactionIfNeeded(); };
+    addAndMakeVisible (powerButton);
+
+    ditherSwitch.setClickingTogglesState (true);
+    ditherSwitch.setTooltip ("Enable TPDF dither before quantization");
+    ditherSwitch.onGestureBegin = [this] { audioProcessor.beginUndoTransaction ("Toggle Dither"); };
+    ditherSwitch.onGestureEnd = [this] { audioProcessor.commitUndoTransactionIfNeeded(); };
+    addAndMakeVisible (ditherSwitch);
+
+    // An attachment pushes the parameter into its control at once, which can already run a
+    // knob's value callback: the labels must exist by now.
+    auto& state = audioProcessor.valueTreeState;
+    std::unique_ptr<SliderAttachment>* sliderAttachments[] = { &bitsAttachment, &rateAttachment, &jitterAttachment,
+                                                               &aliasAttachment, &driveAttachment, &noiseAttachment,
+                                                               &mixAttachment, &outputAttachment };
+
+    for (int i = 0; i < numKnobs; ++i)
+        *sliderAttachments[i] = std::make_unique<SliderAttachment> (state, knobSetups[i].parameterID, *getKnob (i));
+
+    powerAttachment = std::make_unique<ButtonAttachment> (state, "power", powerButton);
+    ditherAttachment = std::make_unique<ButtonAttachment> (state, "dither", ditherSwitch);
+
+    for (int i = 0; i < numKnobs; ++i)
+        refreshValueForSlider (*getKnob (i));
+
+    updateButtons();
+
+    for (int i = 0; i < numKnobs; ++i)
+        lastKnobValues[i] = getKnob (i)->getValue();
+
+    lastPowerOn = readRawValue (audioProcessor.rawPower, "power") >= 0.5f;
+    updatePowerVisualState();
+
+    startTimer (41); // 24 Hz until the editor picks a refresh mode
+}
+
+QLXGUI::~QLXGUI()
+{
+    stopTimer();
+
+    for (int i = 0; i < numKnobs; ++i)
+    {
+        auto& knob = *getKnob (i);
+        knob.onDragStart = nullptr;
+        knob.onDragEnd = nullptr;
+        knob.onValueChange = nullptr;
+        knob.setLookAndFeel (nullptr);
+    }
+
+    for (auto& button : characterButtons)
+        button.setLookAndFeel (nullptr);
+
+    for (auto& button : quantizeButtons)
+        button.setLookAndFeel (nullptr);
+
+    powerButton.onGestureBegin = nullptr;
+    powerButton.onGestureEnd = nullptr;
+    ditherSwitch.onGestureBegin = nullptr;
+    ditherSwitch.onGestureEnd = nullptr;
+
+    ditherAttachment.reset();
+    powerAttachment.reset();
+    outputAttachment.reset();
+    mixAttachment.reset();
+    noiseAttachment.reset();
+    driveAttachment.reset();
+    aliasAttachment.reset();
+    jitterAttachment.reset();
+    rateAttachment.reset();
+    bitsAttachment.reset();
+}
+
+//==============================================================================
+juce::Font QLXGUI::font (float height, bool /*bold*/) const
+{
+    // Every text of the panel is bold, whatever the caller asks for.
+    return juce::Font (height, juce::Font::bold);
+}
+
+void QLXGUI::setResolutionMode (ResolutionMode mode)
+{
+    int rateHz = 24;
+
+    switch (mode)
+    {
+        case ResolutionMode::low:      rateHz = 12; break;
+        case ResolutionMode::medium:   rateHz = 20; break;
+        case ResolutionMode::high:     rateHz = 30; break;
+        case ResolutionMode::standard: rateHz = 24; break;
+    }
+
+    startTimerHz (rateHz);
+    repaint();
+}
+
+void QLXGUI::paint (juce::Graphics& g)
+{
+    // Backdrop and artwork only; captions, the display and the control looks come later.
+    g.fillAll (juce::Colour (0xff020305u));
+
+    if (backgroundImage.isValid())
+        g.drawImage (backgroundImage, getCanvasArea());
+}
+
+//==============================================================================
+juce::Slider* QLXGUI::getKnob (int index) noexcept
+{
+    juce::Slider* knobs[] = { &bitsKnob, &rateKnob, &jitterKnob, &aliasKnob,
+                              &driveKnob, &noiseKnob, &mixKnob, &outputKnob };
+    return juce::isPositiveAndBelow (index, numKnobs) ? knobs[index] : nullptr;
+}
+
+QLXGUI::EditableValueLabel* QLXGUI::getLabel (int index) noexcept
+{
+    EditableValueLabel* labels[] = { &bitsLabel, &rateLabel, &jitterLabel, &aliasLabel,
+                                     &driveLabel, &noiseLabel, &mixLabel, &outputLabel };
+    return juce::isPositiveAndBelow (index, numKnobs) ? labels[index] : nullptr;
+}
+
+int QLXGUI::getKnobIndex (const juce::Slider& slider) const noexcept
+{
+    const juce::Slider* knobs[] = { &bitsKnob, &rateKnob, &jitterKnob, &aliasKnob,
+                                    &driveKnob, &noiseKnob, &mixKnob, &outputKnob };
+
+    for (int i = 0; i < numKnobs; ++i)
+        if (knobs[i] == &slider)
+            return i;
+
+    return -1;
+}
+
+//==============================================================================
+// Until the buttons get their own artwork they draw a plain shape that shows their state.
+QLXGUI::PowerButton::PowerButton() : juce::Button ("Power") {}
+
+QLXGUI::PowerButton::~PowerButton()
+{
+    onGestureEnd = nullptr;
+    onGestureBegin = nullptr;
+}
+
+void QLXGUI::PowerButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (onGestureBegin)
+        onGestureBegin();
+
+    juce::Button::mouseDown (e);
+}
+
+void QLXGUI::PowerButton::mouseUp (const juce::MouseEvent& e)
+{
+    // The release toggles the button (and its parameter) before the gesture ends.
+    juce::Button::mouseUp (e);
+
+    if (onGestureEnd)
+        onGestureEnd();
+}
+
+void QLXGUI::PowerButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    auto area = getLocalBounds().toFloat().reduced (1.5f);
+    auto face = getToggleState() ? juce::Colour (0xffffae1fu) : juce::Colour (0xff5c626cu);
+
+    if (highlighted)
+        face = face.brighter (0.1f);
+
+    if (down)
+        face = face.darker (0.1f);
+
+    g.setColour (face);
+    g.fillEllipse (area);
+    g.setColour (juce::Colour (0xff0f1217u));
+    g.drawEllipse (area, 1.5f);
+}
+
+QLXGUI::SwitchButton::SwitchButton (QLXGUI& ownerPanel)
+    : juce::Button ("Dither"), owner (&ownerPanel)
+{
+}
+
+QLXGUI::SwitchButton::~SwitchButton()
+{
+    onGestureEnd = nullptr;
+    onGestureBegin = nullptr;
+}
+
+void QLXGUI::SwitchButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (onGestureBegin)
+        onGestureBegin();
+
+    juce::Button::mouseDown (e);
+}
+
+void QLXGUI::SwitchButton::mouseUp (const juce::MouseEvent& e)
+{
+    juce::Button::mouseUp (e);
+
+    if (onGestureEnd)
+        onGestureEnd();
+}
+
+void QLXGUI::SwitchButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    auto track = getLocalBounds().toFloat().reduced (1.0f);
+    auto trackColour = juce::Colour (0xff14171du);
+
+    if (highlighted)
+        trackColour = trackColour.brighter (0.08f);
+
+    if (down)
+        trackColour = trackColour.darker (0.08f);
+
+    const float radius = track.getHeight() * 0.5f;
+    g.setColour (trackColour);
+    g.fillRoundedRectangle (track, radius);
+    g.setColour (juce::Colour (0xff4a5059u));
+    g.drawRoundedRectangle (track, radius, 1.0f);
+
+    const bool on = getToggleState();
+    const float thumb = track.getHeight() * 0.72f;
+    const float inset = track.getHeight() * 0.14f;
+    const float centreX = on ? track.getRight() - 0.5f * thumb - inset : track.getX() + 0.5f * thumb + inset;
+    const bool powered = owner != nullptr && owner->readRawValue (owner->audioProcessor.rawPower, "power") >= 0.5f;
+
+    g.setColour (on && powered ? juce::Colour (0xffffb120u) : juce::Colour (0xff565b64u));
+    g.fillEllipse (juce::Rectangle<float> (thumb, thumb).withCentre ({ centreX, track.getCentreY() }));
+}

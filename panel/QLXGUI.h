@@ -1,0 +1,162 @@
+#pragma once
+
+#include "PluginProcessor.h"
+#include "ResolutionMode.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+// The control panel: eight knobs with editable value labels, the character and quantize
+// selectors, the power button and the dither switch, laid out on a 4:3 design canvas.
+// Every user gesture on it becomes one undo step of the processor; a timer brings it in
+// line with changes from the host, presets and undo.
+class QLXGUI : public juce::Component,
+               public juce::Timer
+{
+public:
+    //==============================================================================
+    class RotaryKnobLookAndFeel : public juce::LookAndFeel_V4
+    {
+    public:
+        explicit RotaryKnobLookAndFeel (QLXGUI& ownerPanel) : owner (ownerPanel) {}
+        ~RotaryKnobLookAndFeel() override = default;
+
+        QLXGUI& owner;
+    };
+
+    class SegmentLookAndFeel : public juce::LookAndFeel_V4
+    {
+    public:
+        explicit SegmentLookAndFeel (QLXGUI& ownerPanel) : owner (ownerPanel) {}
+        ~SegmentLookAndFeel() override = default;
+
+        QLXGUI& owner;
+    };
+
+    class EditableValueLabel : public juce::Label
+    {
+    public:
+        ~EditableValueLabel() override;
+
+        std::function<void (const juce::String&)> onTextEdited;
+
+    protected:
+        juce::TextEditor* createEditorComponent() override;
+        void textWasEdited() override;
+    };
+
+    // Tells the panel when a mouse press on a button begins and ends, so that the toggle
+    // between the two lands in one undo step.
+    class GestureButtonBase
+    {
+    public:
+        std::function<void()> onGestureBegin;
+        std::function<void()> onGestureEnd;
+    };
+
+    class PowerButton : public juce::Button,
+                        public GestureButtonBase
+    {
+    public:
+        PowerButton();
+        ~PowerButton() override;
+
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+        void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+    };
+
+    class SwitchButton : public juce::Button,
+                         public GestureButtonBase
+    {
+    public:
+        explicit SwitchButton (QLXGUI& ownerPanel);
+        ~SwitchButton() override;
+
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+        void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+
+        QLXGUI* owner = nullptr;
+    };
+
+    //==============================================================================
+    explicit QLXGUI (QLXAudioProcessor& processor);
+    ~QLXGUI() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+
+    void updateButtons();
+    void updatePowerVisualState();
+
+    void refreshValueForSlider (const juce::Slider& slider);
+    juce::String formatValue (const juce::Slider& slider) const;
+    void configureValueLabels();
+
+    juce::Rectangle<float> getCanvasArea() const;
+    float getCanvasScale() const;
+    float scaledSize (float designSize) const;
+    juce::Rectangle<float> mapDesignRect (float x, float y, float w, float h) const;
+
+    void setResolutionMode (ResolutionMode mode);
+
+    juce::Font font (float height, bool bold) const;
+
+private:
+    friend struct QLXGUITestAccess;
+
+    static constexpr int numKnobs = 8;
+
+    juce::Slider* getKnob (int index) noexcept;
+    EditableValueLabel* getLabel (int index) noexcept;
+    int getKnobIndex (const juce::Slider& slider) const noexcept;
+    float readRawValue (std::atomic<float>* raw, const juce::String& parameterID) const;
+    void applyTypedValue (juce::Slider& knob, EditableValueLabel& label, const juce::String& typed);
+
+    //==============================================================================
+    juce::Image backgroundImage;
+    QLXAudioProcessor& audioProcessor;
+
+    std::array<juce::Colour, 17> palette {
+        juce::Colour (0xff05070au), juce::Colour (0xff0b0e13u), juce::Colour (0xff1a1f27u),
+        juce::Colour (0xff2a313bu), juce::Colour (0xff3a424du), juce::Colour (0xff12161du),
+        juce::Colour (0x46c4d8eeu), juce::Colour (0xff8e8e8eu), juce::Colour (0xffc4beb5u),
+        juce::Colour (0xff747e8bu), juce::Colour (0xffffa718u), juce::Colour (0xffffc54eu),
+        juce::Colour (0xff2f6fb5u), juce::Colour (0xff6bc9ecu), juce::Colour (0xffd7dce2u),
+        juce::Colour (0xff5c626cu), juce::Colour (0xff414852u)
+    };
+
+    RotaryKnobLookAndFeel knobLookAndFeel { *this };
+    SegmentLookAndFeel segmentLookAndFeel { *this };
+
+    juce::Slider bitsKnob, rateKnob, jitterKnob, aliasKnob, driveKnob, noiseKnob, mixKnob, outputKnob;
+    EditableValueLabel bitsLabel, rateLabel, jitterLabel, aliasLabel, driveLabel, noiseLabel, mixLabel, outputLabel;
+
+    std::array<juce::TextButton, 6> characterButtons;
+    std::array<juce::TextButton, 3> quantizeButtons;
+
+    PowerButton powerButton;
+    SwitchButton ditherSwitch { *this };
+
+    bool lastPowerOn = true;
+    int lastCharacterIndex = -1;
+    int lastQuantizeIndex = -1;
+    double lastKnobValues[numKnobs] {};
+
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+
+    std::unique_ptr<SliderAttachment> bitsAttachment, rateAttachment, jitterAttachment, aliasAttachment,
+        driveAttachment, noiseAttachment, mixAttachment, outputAttachment;
+    std::unique_ptr<ButtonAttachment> powerAttachment, ditherAttachment;
+
+    juce::Rectangle<float> displayArea;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QLXGUI)
+};

@@ -1,0 +1,117 @@
+#include "PanelTestSupport.h"
+
+using namespace paneltest;
+
+namespace
+{
+juce::File artefactsFolder()
+{
+   #ifdef QLX_TEST_ARTIFACTS_DIR
+    juce::File folder (QLX_TEST_ARTIFACTS_DIR);
+   #else
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("qlx-test-artifacts");
+   #endif
+    folder.createDirectory();
+    return folder;
+}
+
+void save (const juce::Image& image, const juce::String& name)
+{
+    auto file = artefactsFolder().getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+// The share of pixels in an area where two renders differ clearly.
+double differingShare (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (a.getBounds());
+
+    if (area.isEmpty())
+        return 0.0;
+
+    int differing = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            const int d = std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
+                        + std::abs (p.getBlue() - q.getBlue());
+            differing += d > 24 ? 1 : 0;
+        }
+
+    return (double) differing / (double) (area.getWidth() * area.getHeight());
+}
+} // namespace
+
+TEST (PanelRender, ArtworkIsTheEmbeddedImage)
+{
+    QLXAudioProcessor processor;
+    QLXGUI panel (processor);
+    const auto& image = Access::backgroundImage (panel);
+
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (image.getWidth(), 1232);
+    EXPECT_EQ (image.getHeight(), 926);
+    EXPECT_TRUE (image.hasAlphaChannel());
+}
+
+// Renders the panel offscreen, then once more with its controls hidden: every control must
+// have drawn something where the layout put it, and the artwork must fill the canvas.
+TEST (PanelRender, SnapshotShowsArtworkAndEveryControlWhereTheLayoutPutsIt)
+{
+    const juce::Point<int> sizes[] = { { 1232, 924 }, { 1600, 700 } };
+
+    for (auto size : sizes)
+    {
+        const auto tag = juce::String (size.x) + "x" + juce::String (size.y);
+        SCOPED_TRACE (tag);
+
+        QLXAudioProcessor processor;
+        setFromHost (processor, "character", 2.0f);
+        setFromHost (processor, "dither", 1.0f);
+        QLXGUI panel (processor);
+        panel.setSize (size.x, size.y);
+        panel.setVisible (true);
+
+        const auto full = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
+        ASSERT_EQ (full.getWidth(), size.x);
+        ASSERT_EQ (full.getHeight(), size.y);
+        save (full, "panel-" + tag + ".png");
+
+        std::vector<juce::Component*> children;
+
+        for (auto* c : panel.getChildren())
+        {
+            children.push_back (c);
+            c->setVisible (false);
+        }
+
+        const auto bare = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
+        save (bare, "panel-" + tag + "-artwork.png");
+
+        for (auto* c : children)
+            c->setVisible (true);
+
+        ASSERT_EQ (children.size(), 27u);
+
+        // The artwork: the canvas is mostly lit (blue frame, grey badge), the side strips are backdrop.
+        const auto canvas = panel.getCanvasArea().toNearestInt();
+        const auto blank = juce::Image (juce::Image::ARGB, size.x, size.y, true);
+        EXPECT_GT (differingShare (bare, blank, canvas), 0.3);
+
+        const auto badgeCentre = panel.mapDesignRect (122.0f, 80.0f, 0.0f, 0.0f).getPosition().toInt();
+        EXPECT_GT (bare.getPixelAt (badgeCentre.x, badgeCentre.y).getBrightness(), 0.6f);
+
+        if (canvas.getX() > 4)
+        {
+            EXPECT_EQ (differingShare (bare, blank, { 0, 0, canvas.getX() - 4, size.y }), 0.0);
+        }
+
+        for (auto* c : children)
+            EXPECT_GT (differingShare (full, bare, c->getBounds()), 0.05) << c->getName() << " " << c->getBounds().toString();
+    }
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "QLXGUI.h"
+#include "processor/ProcessorTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// The one window into the panel's private members that the tests use.
+struct QLXGUITestAccess
+{
+    static juce::Slider& knob (QLXGUI& g, int i) { return *g.getKnob (i); }
+    static QLXGUI::EditableValueLabel& label (QLXGUI& g, int i) { return *g.getLabel (i); }
+    static juce::TextButton& characterButton (QLXGUI& g, int i) { return g.characterButtons[(size_t) i]; }
+    static juce::TextButton& quantizeButton (QLXGUI& g, int i) { return g.quantizeButtons[(size_t) i]; }
+    static QLXGUI::PowerButton& powerButton (QLXGUI& g) { return g.powerButton; }
+    static QLXGUI::SwitchButton& ditherSwitch (QLXGUI& g) { return g.ditherSwitch; }
+    static juce::Rectangle<float> displayArea (QLXGUI& g) { return g.displayArea; }
+    static const juce::Image& backgroundImage (QLXGUI& g) { return g.backgroundImage; }
+    static double lastKnobValue (QLXGUI& g, int i) { return g.lastKnobValues[i]; }
+};
+
+namespace paneltest
+{
+enum Knob { bits, rate, jitter, alias, drive, noise, mix, output };
+
+inline const char* const knobNames[] = { "Bits", "Rate", "Jitter", "Alias", "Drive", "Noise", "Mix", "Output" };
+inline const char* const knobIDs[] = { "bits", "rate", "jitter", "alias", "drive", "noise", "mix", "output" };
+
+using Access = QLXGUITestAccess;
+using ProcessorAccess = QLXAudioProcessorTestAccess;
+
+inline float rawValue (QLXAudioProcessor& p, const juce::String& id)
+{
+    return p.valueTreeState.getRawParameterValue (id)->load();
+}
+
+// A write as the host makes it (automation), in plain units, on the message thread.
+inline void setFromHost (QLXAudioProcessor& p, const juce::String& id, float plain)
+{
+    auto* parameter = p.valueTreeState.getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+}
+
+inline juce::String undoName (QLXAudioProcessor& p)
+{
+    return ProcessorAccess::undoManager (p).getUndoDescription();
+}
+
+inline int undoSteps (QLXAudioProcessor& p)
+{
+    return ProcessorAccess::undoManager (p).getUndoDescriptions().size();
+}
+
+// A processor and a panel laid out at its design size.
+struct PanelFixture : ::testing::Test
+{
+    QLXAudioProcessor processor;
+    QLXGUI panel { processor };
+
+    void SetUp() override
+    {
+        panel.setSize (1232, 924);
+        panel.setVisible (true);
+    }
+};
+
+// A mouse event on a component as the framework would deliver it, built by hand for
+// tests without a display.
+inline juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> position, juce::Point<float> downPosition,
+                                    bool dragged, int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
+                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now,
+                             downPosition, now, clicks, dragged);
+}
+
+// Press, drag by (dx, dy) pixels in steps, release: what a user's hand does to a knob.
+inline void dragComponent (juce::Component& c, float dx, float dy, int steps = 4)
+{
+    const auto start = c.getLocalBounds().getCentre().toFloat();
+    c.mouseDown (mouseEvent (c, start, start, false));
+
+    for (int i = 1; i <= steps; ++i)
+        c.mouseDrag (mouseEvent (c, start + juce::Point<float> (dx, dy) * ((float) i / (float) steps), start, true));
+
+    c.mouseUp (mouseEvent (c, start + juce::Point<float> (dx, dy), start, dx != 0.0f || dy != 0.0f));
+}
+
+inline void clickComponent (juce::Component& c)
+{
+    dragComponent (c, 0.0f, 0.0f, 0);
+}
+
+// Types text into a value label the way a user does: open its editor, type, press Return.
+inline void typeIntoLabel (juce::Label& label, const juce::String& text)
+{
+    label.showEditor();
+    auto* editor = label.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->setText (text, false);
+    label.hideEditor (false);
+}
+
+// Records what a component is asked to repaint. repaint() reaches an attached cached image
+// through invalidate / invalidateAll before anything else happens.
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    std::vector<juce::Rectangle<int>> areas;
+    int wholeRepaints = 0;
+
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { ++wholeRepaints; return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
+    void releaseResources() override {}
+
+    bool nothingRecorded() const { return areas.empty() && wholeRepaints == 0; }
+    void clear() { areas.clear(); wholeRepaints = 0; }
+};
+
+inline RepaintRecorder& attachRecorder (juce::Component& c)
+{
+    auto* recorder = new RepaintRecorder();
+    c.setCachedComponentImage (recorder);
+    return *recorder;
+}
+} // namespace paneltest

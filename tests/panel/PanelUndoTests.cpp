@@ -1,0 +1,167 @@
+#include "PanelTestSupport.h"
+
+using namespace paneltest;
+
+namespace
+{
+int litButton (QLXGUI& panel, bool character)
+{
+    int lit = -1, count = 0;
+
+    for (int i = 0; i < (character ? 6 : 3); ++i)
+    {
+        auto& b = character ? Access::characterButton (panel, i) : Access::quantizeButton (panel, i);
+
+        if (b.getToggleState())
+        {
+            lit = i;
+            ++count;
+        }
+    }
+
+    return count == 1 ? lit : -1;
+}
+} // namespace
+
+// Each gesture: one step under its name; undo brings back the value before, redo the one after.
+TEST (PanelUndo, EveryChangingGestureIsOneNamedStep)
+{
+    struct Gesture
+    {
+        const char* stepName;
+        const char* parameterID;
+        float before, after;
+        std::function<void (QLXGUI&)> perform;
+        std::function<void (QLXAudioProcessor&)> setUp = nullptr;
+    };
+
+    const Gesture gestures[] = {
+        { "Edit Bits", "bits", 12.0f, 7.0f, [] (QLXGUI& g) { dragComponent (Access::knob (g, bits), 0.0f, 40.0f); } },
+        { "Edit Mix", "mix", 100.0f, 0.0f, [] (QLXGUI& g) { dragComponent (Access::knob (g, mix), -300.0f, 0.0f); } },
+        { "Edit Rate", "rate", 8000.0f, 12000.0f, // a double-click returns the knob to its default
+          [] (QLXGUI& g)
+          {
+              auto& k = Access::knob (g, rate);
+              const auto c = k.getLocalBounds().getCentre().toFloat();
+              k.mouseDoubleClick (mouseEvent (k, c, c, false, 2));
+          },
+          [] (QLXAudioProcessor& p) { setFromHost (p, "rate", 8000.0f); } },
+        { "Change Character", "character", 0.0f, 3.0f,
+          [] (QLXGUI& g) { clickComponent (Access::characterButton (g, 3)); } },
+        { "Change Quantize", "quantize", 0.0f, 2.0f,
+          [] (QLXGUI& g) { clickComponent (Access::quantizeButton (g, 2)); } },
+        { "Toggle Power", "power", 1.0f, 0.0f, [] (QLXGUI& g) { clickComponent (Access::powerButton (g)); } },
+        { "Toggle Dither", "dither", 0.0f, 1.0f, [] (QLXGUI& g) { clickComponent (Access::ditherSwitch (g)); } },
+        { "Edit Output", "output", 0.0f, -6.0f,
+          [] (QLXGUI& g) { typeIntoLabel (Access::label (g, output), "-6 dB"); } },
+    };
+
+    for (const auto& gesture : gestures)
+    {
+        SCOPED_TRACE (gesture.stepName);
+
+        QLXAudioProcessor processor;
+        QLXGUI panel (processor);
+        panel.setSize (1232, 924);
+
+        if (gesture.setUp)
+            gesture.setUp (processor);
+
+        ASSERT_FALSE (processor.canUndo());
+        gesture.perform (panel);
+
+        const float before = gesture.before, after = gesture.after;
+
+        ASSERT_TRUE (processor.canUndo());
+        EXPECT_EQ (undoSteps (processor), 1);
+        EXPECT_EQ (undoName (processor), gesture.stepName);
+        EXPECT_NEAR (rawValue (processor, gesture.parameterID), after, 0.5f);
+
+        processor.performUndo();
+        EXPECT_NEAR (rawValue (processor, gesture.parameterID), before, 0.5f);
+        EXPECT_TRUE (processor.canRedo());
+
+        processor.performRedo();
+        EXPECT_NEAR (rawValue (processor, gesture.parameterID), after, 0.5f);
+        EXPECT_FALSE (processor.canRedo());
+    }
+}
+
+TEST (PanelUndo, GesturesThatChangeNothingRecordNoStep)
+{
+    const std::function<void (QLXGUI&)> gestures[] = {
+        [] (QLXGUI& g) { clickComponent (Access::knob (g, bits)); },            // press without move
+        [] (QLXGUI& g) { dragComponent (Access::knob (g, drive), 0.0f, 60.0f); }, // already at its minimum
+        [] (QLXGUI& g) { clickComponent (Access::characterButton (g, 0)); },    // the lit button
+        [] (QLXGUI& g) { clickComponent (Access::quantizeButton (g, 0)); },
+        [] (QLXGUI& g) { typeIntoLabel (Access::label (g, mix), "100"); },     // the value it has
+        [] (QLXGUI& g) { typeIntoLabel (Access::label (g, bits), "12.4"); },   // snaps back to 12
+        [] (QLXGUI& g) { typeIntoLabel (Access::label (g, drive), "nan"); },
+    };
+
+    int row = 0;
+
+    for (const auto& gesture : gestures)
+    {
+        SCOPED_TRACE (row++);
+
+        QLXAudioProcessor processor;
+        QLXGUI panel (processor);
+        panel.setSize (1232, 924);
+
+        gesture (panel);
+
+        EXPECT_FALSE (processor.canUndo());
+        EXPECT_FALSE (ProcessorAccess::currentPresetModified (processor).load());
+        EXPECT_FALSE (ProcessorAccess::undoTransactionOpen (processor));
+        EXPECT_EQ (litButton (panel, true), 0);
+        EXPECT_EQ (litButton (panel, false), 0);
+    }
+}
+
+TEST (PanelUndo, SegmentClickLightsExactlyTheChosenButtonAndUndoFollowsAtTheNextTick)
+{
+    QLXAudioProcessor processor;
+    QLXGUI panel (processor);
+    panel.setSize (1232, 924);
+
+    clickComponent (Access::characterButton (panel, 4));
+    EXPECT_EQ (litButton (panel, true), 4); // at once, not at the next tick
+    EXPECT_EQ (rawValue (processor, "character"), 4.0f);
+
+    clickComponent (Access::characterButton (panel, 4)); // clicking the lit one again keeps it lit
+    EXPECT_EQ (litButton (panel, true), 4);
+    EXPECT_EQ (undoSteps (processor), 1);
+
+    processor.performUndo();
+    EXPECT_EQ (litButton (panel, true), 4); // the panel polls ...
+    panel.timerCallback();
+    EXPECT_EQ (litButton (panel, true), 0); // ... and follows within one tick
+    EXPECT_FALSE (processor.canUndo());     // following wrote nothing and recorded nothing
+    EXPECT_EQ (rawValue (processor, "character"), 0.0f);
+}
+
+TEST (PanelUndo, ButtonGestureCallbacksBracketTheToggle)
+{
+    QLXAudioProcessor processor;
+    QLXGUI panel (processor);
+    auto& power = Access::powerButton (panel);
+
+    std::vector<juce::String> events;
+    power.onGestureBegin = [&] { events.push_back ("begin " + juce::String (rawValue (processor, "power"))); };
+    power.onGestureEnd = [&] { events.push_back ("end " + juce::String (rawValue (processor, "power"))); };
+
+    const auto c = power.getLocalBounds().getCentre().toFloat();
+    power.mouseDown (mouseEvent (power, c, c, false));
+    events.push_back (power.isDown() ? "down" : "up");
+    power.mouseUp (mouseEvent (power, c, c, false));
+
+    const std::vector<juce::String> expected { "begin 1", "down", "end 0" };
+    EXPECT_EQ (events, expected);
+
+    // Host automation reaches the button through its attachment and runs neither callback.
+    events.clear();
+    setFromHost (processor, "power", 1.0f);
+    EXPECT_TRUE (power.getToggleState());
+    EXPECT_TRUE (events.empty());
+}
