@@ -13,7 +13,7 @@ cmake --build build-tests -j"$jobs"
 
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
     openbox >/dev/null 2>&1 &
-    sleep 1
+    sleep 2 # let the window manager take the display before windows open
     ctest --test-dir build-tests --output-on-failure -j'"$jobs"'
 '
 

@@ -66,7 +66,7 @@ protected:
         window->setContentNonOwned (editor.get(), true);
         window->setTopLeftPosition (40, 40);
         window->setVisible (true);
-        pumpMessages (300);
+        waitForSettledWindow();
 
         ASSERT_TRUE (editor->isShowing());
         ASSERT_NE (editor->getPeer(), nullptr);
@@ -76,6 +76,32 @@ protected:
                 panel = p;
 
         ASSERT_NE (panel, nullptr);
+    }
+
+    // The window manager maps, places and may resize the window some time after it is
+    // shown (later on a loaded machine): pointer positions are only taken once the
+    // window's screen bounds have stayed put for a while.
+    void waitForSettledWindow()
+    {
+        auto last = window->getScreenBounds();
+        auto stableSince = juce::Time::getMillisecondCounter();
+        const auto giveUp = stableSince + 5000;
+
+        while (juce::Time::getMillisecondCounter() < giveUp)
+        {
+            pumpMessages (20);
+            const auto now = window->getScreenBounds();
+
+            if (now != last)
+            {
+                last = now;
+                stableSince = juce::Time::getMillisecondCounter();
+            }
+            else if (editor->isShowing() && juce::Time::getMillisecondCounter() - stableSince >= 300)
+            {
+                return;
+            }
+        }
     }
 
     void TearDown() override
