@@ -1,19 +1,650 @@
 #include "PluginProcessor.h"
 
-// The degradation chain is not in yet: audio passes through unchanged.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+// The degradation chain: drive and character shaping, pre-hold low-pass, jittered
+// sample-and-hold with quantiser, post-hold smoothing, noise and crackle, DC blocker,
+// crossfades on discrete changes, mix, output gain and the power fade.
+//
+// Two ways through a block share one frame function: while any smoother ramps or a
+// crossfade runs, every sample advances the smoothers and refreshes the derived values;
+// once everything rests, the rest of the block runs with those values held, which is the
+// same arithmetic with the per-sample bookkeeping taken out.
+
+#if defined(__GNUC__)
+ #define QLX_ALWAYS_INLINE inline __attribute__ ((always_inline))
+#else
+ #define QLX_ALWAYS_INLINE inline
+#endif
+
+namespace
+{
+struct Character
+{
+    float saturationAmount, curveAmount, asymmetry, glitchAmount, noiseScale, jitterScale,
+        postBlend, postCutoffRatio, preCutoffRatio;
+};
+
+constexpr Character characters[6] = {
+    { 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.04f, 0.46f, 0.455f },      // Clean
+    { 0.12f, 0.18f, 0.0f, 0.0f, 1.15f, 1.15f, 0.3f, 0.38f, 0.36f },    // Sampler
+    { 0.08f, 0.0f, 0.016f, 0.0f, 1.35f, 1.35f, 0.18f, 0.34f, 0.32f },  // 8-Bit
+    { 0.055f, 0.0f, 0.0f, 0.0f, 0.72f, 0.8f, 0.14f, 0.43f, 0.41f },    // 16-Bit
+    { 0.18f, 0.08f, 0.0f, 0.0f, 1.1f, 1.4f, 0.58f, 0.3f, 0.44f },      // DAC
+    { 0.22f, 0.0f, 0.03f, 0.026f, 1.7f, 2.0f, 0.08f, 0.46f, 0.48f },   // Broken
+};
+
+enum CharacterIndex { clean = 0, sampler = 1, eightBit = 2, sixteenBit = 3, dac = 4, broken = 5 };
+
+constexpr float twoPi = 6.28318548f;
+constexpr float coefficientCap = 0.99999988f;
+
+template <typename T>
+QLX_ALWAYS_INLINE T clampTo (T v, T lo, T hi) noexcept
+{
+    return v < lo ? lo : (hi < v ? hi : v);
+}
+
+QLX_ALWAYS_INLINE float finiteOrZero (float x) noexcept
+{
+    return std::isfinite (x) ? x : 0.0f;
+}
+
+QLX_ALWAYS_INLINE uint32_t bitsOf (float x) noexcept
+{
+    uint32_t b;
+    std::memcpy (&b, &x, sizeof (b));
+    return b;
+}
+
+QLX_ALWAYS_INLINE float nextUniformFrom (uint32_t& state) noexcept
+{
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float> (state & 0xFFFFFFu) / 16777215.0f * 2.0f - 1.0f;
+}
+
+// Same result as std::round (halves away from zero, sign of zero kept) for |v| < 2^31,
+// without a library call.
+QLX_ALWAYS_INLINE float roundHalfAway (float v) noexcept
+{
+    float t = static_cast<float> (static_cast<int32_t> (v));
+    const float r = v - t;
+
+    if (r >= 0.5f)
+        t += 1.0f;
+    else if (r <= -0.5f)
+        t -= 1.0f;
+
+    return std::copysign (t, v);
+}
+
+// floor for 0 <= v < 2^31.
+QLX_ALWAYS_INLINE float floorNonNegative (float v) noexcept
+{
+    return static_cast<float> (static_cast<int32_t> (v));
+}
+
+float quantizeStep (int bits) noexcept
+{
+    return 1.0f / static_cast<float> ((1 << (bits - 1)) - 1);
+}
+
+float ditherScale (int bits) noexcept
+{
+    if (bits <= 3)
+        return 0.25f;
+    if (bits <= 13)
+        return 0.5f;
+    if (bits <= 15)
+        return 0.75f;
+    return 1.0f;
+}
+
+// The quantiser with its step and dither size already worked out for the bit depth.
+QLX_ALWAYS_INLINE float quantize (float sample, int bits, float q, float scale, int mode, bool dither,
+                                  uint32_t& rng) noexcept
+{
+    float x = clampTo (finiteOrZero (sample), -1.0f, 1.0f);
+
+    if (bits <= 1)
+    {
+        if (dither)
+        {
+            const float u1 = nextUniformFrom (rng);
+            const float u2 = nextUniformFrom (rng);
+            x = clampTo (x + (u1 + u2) * 0.5f * 0.12f, -1.0f, 1.0f);
+        }
+
+        if (std::abs (x) < 0.3f)
+            return 0.0f;
+
+        return x >= 0.0f ? 1.0f : -1.0f;
+    }
+
+    if (dither)
+    {
+        const float u1 = nextUniformFrom (rng);
+        const float u2 = nextUniformFrom (rng);
+        const float tpdf = (u1 + u2) * 0.5f;
+        x = clampTo (x + tpdf * q * scale, -1.0f, 1.0f);
+    }
+
+    if (mode == 0)
+        return clampTo (roundHalfAway (x / q) * q, -1.0f, 1.0f);
+
+    const float ax = std::abs (x);
+    const float sign = x < 0.0f ? -1.0f : 1.0f;
+
+    if (mode == 1)
+        return sign * std::min (1.0f, floorNonNegative (ax / q) * q);
+
+    if (ax < q * 0.5f)
+        return 0.0f;
+
+    return sign * std::min (1.0f, (floorNonNegative (ax / q) + 0.5f) * q);
+}
+
+float lowpassCoefficient (float f, float fs, float nyquistLimit) noexcept
+{
+    const float c = f < 20.0f ? std::exp (-twoPi * 20.0f / fs)
+                              : std::exp (-twoPi * std::min (f, nyquistLimit) / fs);
+    return std::min (c, coefficientCap);
+}
+
+// A parameter read as a whole number: halves away from zero, clamped; anything
+// not finite reads as the fallback.
+int readDiscrete (const std::atomic<float>* raw, int lo, int hi, int fallback) noexcept
+{
+    if (raw == nullptr)
+        return fallback;
+
+    const float v = raw->load (std::memory_order_relaxed);
+
+    if (! std::isfinite (v))
+        return fallback;
+
+    return static_cast<int> (std::round (clampTo (v, static_cast<float> (lo), static_cast<float> (hi))));
+}
+
+float readRaw (const std::atomic<float>* raw, float fallback) noexcept
+{
+    return raw != nullptr ? raw->load (std::memory_order_relaxed) : fallback;
+}
+
+float decibelsToGain (float dB) noexcept
+{
+    return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f;
+}
+
+float unitFraction (float percent) noexcept
+{
+    return clampTo (finiteOrZero (percent * 0.01f), 0.0f, 1.0f);
+}
+
+int stepsFor (double seconds, double rate) noexcept
+{
+    return static_cast<int> (std::min (std::floor (seconds * rate), 1.0e9));
+}
+
+// The framework's default tolerance for "same target": absolute FLT_MIN, relative FLT_EPSILON.
+bool sameTarget (float a, float b) noexcept
+{
+    if (! (std::isfinite (a) && std::isfinite (b)))
+        return a == b;
+
+    const float diff = std::abs (a - b);
+    return diff <= std::numeric_limits<float>::min()
+           || diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
+}
+
+template <typename Smoother>
+void setTarget (Smoother& s, float target) noexcept
+{
+    if (! sameTarget (target, s.getTargetValue()))
+        s.setTargetValue (target);
+}
+
+//==============================================================================
+struct BlockSettings
+{
+    int bits, mode;
+    bool dither;
+    float q, ditherScale;
+    float exponent, k, norm, noiseCoefficient;
+    float asymmetryUp, asymmetryDown;
+    float dcCoefficient;
+};
+
+// Working copy of the chain's state for one block, so it can live in registers.
+struct ChainState
+{
+    float preLowpass1[2], preLowpass2[2], postLowpass[2], noiseLowpass[2], heldSample[2];
+    float dcInput[2], dcOutput[2], lastWet[2], crossfadeFrom[2];
+    double holdCountdown;
+    uint32_t rng;
+    int crossfadeRemaining;
+};
+
+// Derived is the processor's DerivedCache (a template parameter, since that type is private).
+template <int C, int NumCh, bool Fading, typename Derived>
+QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, const BlockSettings& b,
+                                     const Derived& d, float mix, float outGain, float power, float w) noexcept
+{
+    float dry[2] = {}, y[2] = {};
+
+    // Drive, shape and pre-hold low-pass.
+    for (int ch = 0; ch < NumCh; ++ch)
+    {
+        dry[ch] = finiteOrZero (io[ch][i]);
+        float x = d.driveG * dry[ch];
+
+        if constexpr (C == sampler || C == dac)
+            x = x >= 0.0f ? std::pow (x, b.exponent) : -std::pow (-x, b.exponent);
+
+        if constexpr (C == eightBit || C == broken)
+            x = x >= 0.0f ? x * b.asymmetryUp : x * b.asymmetryDown;
+
+        if constexpr (C != clean)
+            x = std::tanh (b.k * x) / b.norm;
+
+        if constexpr (C == broken)
+            x = x + 0.025f * x * x * x;
+
+        x = finiteOrZero (x);
+
+        st.preLowpass1[ch] = (st.preLowpass1[ch] - x) * d.cPre + x;
+        st.preLowpass2[ch] = (st.preLowpass2[ch] - st.preLowpass1[ch]) * d.cPre + st.preLowpass1[ch];
+        y[ch] = (x - st.preLowpass2[ch]) * d.aliasShape + st.preLowpass2[ch];
+    }
+
+    // Sample-and-hold clock: one countdown for every channel.
+    st.holdCountdown = std::min (st.holdCountdown, d.holdCap);
+
+    if (st.holdCountdown <= 0.0)
+    {
+        for (int ch = 0; ch < NumCh; ++ch)
+            st.heldSample[ch] = quantize (y[ch], b.bits, b.q, b.ditherScale, b.mode, b.dither, st.rng);
+
+        const float u = nextUniformFrom (st.rng);
+        double next = static_cast<double> (d.period) * (1.0 + static_cast<double> (u) * d.jitterSpan);
+
+        if constexpr (C == broken)
+        {
+            const float g = nextUniformFrom (st.rng);
+            const float v = (g + 1.0f) * 0.5f;
+
+            if (d.glitchThreshold > v)
+            {
+                const float h = nextUniformFrom (st.rng);
+                next = next * (((static_cast<double> (h) + 1.0) * 0.5) * 1.65 + 1.35);
+            }
+        }
+
+        st.holdCountdown = st.holdCountdown + std::max (next, 1.0);
+    }
+
+    st.holdCountdown = st.holdCountdown - 1.0;
+
+    // Post-hold smoothing, noise, crackle, DC blocker, crossfade and the output mix.
+    for (int ch = 0; ch < NumCh; ++ch)
+    {
+        const float held = st.heldSample[ch];
+        st.postLowpass[ch] = (st.postLowpass[ch] - held) * d.cPost + held;
+        float s = ((st.postLowpass[ch] - held) * d.blend + held) * d.comp;
+
+        if (d.noiseOn)
+        {
+            float n = nextUniformFrom (st.rng);
+
+            if constexpr (C == sampler || C == dac)
+            {
+                st.noiseLowpass[ch] = (n - st.noiseLowpass[ch]) * b.noiseCoefficient + st.noiseLowpass[ch];
+                n = st.noiseLowpass[ch];
+            }
+
+            s = s + n * d.noiseAmt;
+        }
+
+        if constexpr (C == broken)
+        {
+            const float m = clampTo (8.0f * std::abs (s), 0.0f, 1.0f) * d.crackleAmt;
+            const float r = nextUniformFrom (st.rng);
+            s = s + r * m;
+        }
+
+        s = finiteOrZero (s);
+
+        float wet = finiteOrZero ((s - st.dcInput[ch]) + b.dcCoefficient * st.dcOutput[ch]);
+        st.dcInput[ch] = s;
+        st.dcOutput[ch] = wet;
+
+        if constexpr (Fading)
+            if (st.crossfadeRemaining >= 1)
+                wet = (wet - st.crossfadeFrom[ch]) * w + st.crossfadeFrom[ch];
+
+        st.lastWet[ch] = wet;
+
+        const float x = dry[ch];
+        io[ch][i] = finiteOrZero ((((wet - x) * mix + x) * outGain - x) * power + x);
+    }
+
+    if constexpr (Fading)
+        if (st.crossfadeRemaining >= 1)
+            --st.crossfadeRemaining;
+}
+
+struct Smoothers
+{
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>& rate;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& jitter;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& alias;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>& drive;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& noise;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& mix;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>& output;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& power;
+
+    bool anySmoothing() const noexcept
+    {
+        return rate.isSmoothing() || jitter.isSmoothing() || alias.isSmoothing() || drive.isSmoothing()
+               || noise.isSmoothing() || mix.isSmoothing() || output.isSmoothing() || power.isSmoothing();
+    }
+};
+
+// Refreshes the derived values whose inputs changed. Each value is a pure function of
+// its inputs, so reusing it is the same as computing it again.
+template <typename Derived>
+void updateDerived (Derived& d, int c, double sampleRate, float rateV, float jitterV, float aliasV, float driveV,
+                    float noiseV) noexcept
+{
+    const auto& t = characters[c];
+    const bool all = d.character != c || d.sampleRate != sampleRate;
+
+    if (all)
+    {
+        d.character = c;
+        d.sampleRate = sampleRate;
+    }
+
+    if (all || bitsOf (rateV) != d.rateKey)
+    {
+        d.rateKey = bitsOf (rateV);
+        const float fs = static_cast<float> (std::max (sampleRate, 1.0));
+        const float nyquistLimit = 0.49f * fs;
+        d.ratePrime = clampTo (rateV, 250.0f, std::max (static_cast<float> (sampleRate), 250.0f));
+        d.period = static_cast<float> (sampleRate) / d.ratePrime;
+        d.holdCap = std::max (1.5 * static_cast<double> (d.period), 1.0);
+        d.cPre = lowpassCoefficient (d.ratePrime * t.preCutoffRatio, fs, nyquistLimit);
+        d.cPost = lowpassCoefficient (d.ratePrime * t.postCutoffRatio, fs, nyquistLimit);
+    }
+
+    if (all || bitsOf (jitterV) != d.jitterKey)
+    {
+        d.jitterKey = bitsOf (jitterV);
+        d.jit = clampTo (jitterV * t.jitterScale, 0.0f, 1.5f);
+        d.jitterSpan = std::min (0.46 * static_cast<double> (d.jit), 0.82);
+        d.glitchThreshold = (std::min (d.jit, 1.0f) + 0.35f) * t.glitchAmount;
+        d.crackleAmt = (d.jit + 0.5f) * 0.004f;
+    }
+
+    if (all || bitsOf (aliasV) != d.aliasKey)
+    {
+        d.aliasKey = bitsOf (aliasV);
+        d.aliasC = clampTo (finiteOrZero (aliasV), 0.0f, 1.0f);
+        d.aliasShape = std::pow (d.aliasC, 0.72f);
+        d.blend = (1.0f - d.aliasC) * t.postBlend;
+    }
+
+    if (all || bitsOf (driveV) != d.driveKey)
+    {
+        d.driveKey = bitsOf (driveV);
+        d.driveG = std::max (driveV, 0.0001f);
+        d.comp = std::pow (d.driveG, -0.2f);
+    }
+
+    if (all || bitsOf (noiseV) != d.noiseKey)
+    {
+        d.noiseKey = bitsOf (noiseV);
+        d.noiseAmt = noiseV * t.noiseScale;
+        d.noiseOn = d.noiseAmt > 1e-7f;
+    }
+}
+
+template <int C, int NumCh, typename Derived>
+void runChain (ChainState& st, float* const* io, int numSamples, const BlockSettings& b, Smoothers& sm,
+               Derived& d, double sampleRate, int crossfadeLength) noexcept
+{
+    int i = 0;
+
+    // Ramps and crossfades: every sample takes its own values.
+    for (; i < numSamples && (st.crossfadeRemaining > 0 || sm.anySmoothing()); ++i)
+    {
+        const float rateV = sm.rate.getNextValue();
+        const float jitterV = sm.jitter.getNextValue();
+        const float aliasV = sm.alias.getNextValue();
+        const float driveV = sm.drive.getNextValue();
+        const float noiseV = sm.noise.getNextValue();
+        const float mixV = sm.mix.getNextValue();
+        const float outV = sm.output.getNextValue();
+        const float powerV = sm.power.getNextValue();
+
+        updateDerived (d, C, sampleRate, rateV, jitterV, aliasV, driveV, noiseV);
+
+        float w = 1.0f;
+
+        if (st.crossfadeRemaining >= 1 && crossfadeLength >= 1)
+        {
+            const float t = 1.0f - static_cast<float> (st.crossfadeRemaining) / static_cast<float> (crossfadeLength);
+            w = t * t * (3.0f - 2.0f * t);
+        }
+
+        processFrame<C, NumCh, true> (st, io, i, b, d, mixV, outV, powerV, w);
+    }
+
+    if (i >= numSamples)
+        return;
+
+    // Everything at rest: the smoothers would return their targets for the rest of the block.
+    updateDerived (d, C, sampleRate, sm.rate.getTargetValue(), sm.jitter.getTargetValue(),
+                   sm.alias.getTargetValue(), sm.drive.getTargetValue(), sm.noise.getTargetValue());
+
+    const Derived held = d;
+    const float mixV = sm.mix.getTargetValue();
+    const float outV = sm.output.getTargetValue();
+    const float powerV = sm.power.getTargetValue();
+
+    for (; i < numSamples; ++i)
+        processFrame<C, NumCh, false> (st, io, i, b, held, mixV, outV, powerV, 1.0f);
+}
+
+template <int C, typename Derived>
+void runChainFor (int numChannels, ChainState& st, float* const* io, int numSamples, const BlockSettings& b,
+                  Smoothers& sm, Derived& d, double sampleRate, int crossfadeLength) noexcept
+{
+    if (numChannels >= 2)
+        runChain<C, 2> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
+    else if (numChannels == 1)
+        runChain<C, 1> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
+    else
+        runChain<C, 0> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
+}
+} // namespace
+
+//==============================================================================
+float QLXAudioProcessor::nextUniform()
+{
+    return nextUniformFrom (rngState);
+}
+
+float QLXAudioProcessor::quantizeSample (float sample, int bits, int mode, bool dither)
+{
+    bits = std::min (std::max (bits, 1), 24);
+    const float q = bits >= 2 ? quantizeStep (bits) : 1.0f;
+    return quantize (sample, bits, q, ditherScale (bits), mode, dither, rngState);
+}
 
 void QLXAudioProcessor::prepareToPlay (double newSampleRate, int)
 {
     sampleRate = (newSampleRate > 1.0 && std::isfinite (newSampleRate)) ? newSampleRate : 44100.0;
+
+    holdCountdown = 0.0;
+
+    for (auto* slots : { preLowpass1, preLowpass2, postLowpass, noiseLowpass, heldSample, dcBlockerInput,
+                         dcBlockerOutput, lastWetSample, crossfadeFrom })
+        slots[0] = slots[1] = 0.0f;
+
+    crossfadeLength = crossfadeRemaining = 0;
+
+    dcBlockerCoefficient = std::exp (-31.415928f / static_cast<float> (sampleRate));
+
+    lastCharacter = readDiscrete (rawCharacter, 0, 5, 0);
+    lastBits = readDiscrete (rawBits, 1, 24, 12);
+    lastQuantize = readDiscrete (rawQuantize, 0, 2, 0);
+    lastDither = readRaw (rawDither, 0.0f) >= 0.5f;
+
+    const int steps25 = stepsFor (0.025, sampleRate);
+    const int steps30 = stepsFor (0.03, sampleRate);
+    const int steps15 = stepsFor (0.015, sampleRate);
+
+    rateSmoother.reset (steps25);
+    jitterSmoother.reset (steps30);
+    aliasSmoother.reset (steps30);
+    driveGainSmoother.reset (steps25);
+    noiseGainSmoother.reset (steps30);
+    mixSmoother.reset (steps25);
+    outputGainSmoother.reset (steps25);
+    powerSmoother.reset (steps15);
+
+    const float maxRate = std::max (static_cast<float> (sampleRate), 250.0f);
+    const float noiseDb = readRaw (rawNoise, -200.0f);
+
+    rateSmoother.setCurrentAndTargetValue (clampTo (readRaw (rawRate, 12000.0f), 250.0f, maxRate));
+    jitterSmoother.setCurrentAndTargetValue (rawJitter != nullptr ? unitFraction (rawJitter->load()) : 0.0f);
+    aliasSmoother.setCurrentAndTargetValue (rawAlias != nullptr ? unitFraction (rawAlias->load()) : 0.55f);
+    driveGainSmoother.setCurrentAndTargetValue (rawDrive != nullptr ? decibelsToGain (rawDrive->load()) : 1.0f);
+    noiseGainSmoother.setCurrentAndTargetValue ((noiseDb <= -95.95f || ! (noiseDb > -100.0f)) ? 0.0f : std::pow (10.0f, noiseDb * 0.05f));
+    mixSmoother.setCurrentAndTargetValue (rawMix != nullptr ? unitFraction (rawMix->load()) : 1.0f);
+    outputGainSmoother.setCurrentAndTargetValue (rawOutput != nullptr ? decibelsToGain (rawOutput->load()) : 1.0f);
+    powerSmoother.setCurrentAndTargetValue (readRaw (rawPower, 1.0f) >= 0.5f ? 1.0f : 0.0f);
+
+    derivedCache = DerivedCache {};
 }
 
 void QLXAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    for (int ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
-}
+    const int numSamples = buffer.getNumSamples();
 
-float QLXAudioProcessor::quantizeSample (float sample, int, int, bool)
-{
-    return sample;
+    if (numSamples <= 0)
+        return;
+
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numInputs = getTotalNumInputChannels();
+
+    for (int ch = numInputs; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    // Discrete settings, once per block.
+    const int c = readDiscrete (rawCharacter, 0, 5, 0);
+    const int bits = readDiscrete (rawBits, 1, 24, 12);
+    const int mode = readDiscrete (rawQuantize, 0, 2, 0);
+    const bool dither = readRaw (rawDither, 0.0f) >= 0.5f;
+    const auto& t = characters[c];
+
+    if (c != lastCharacter || bits != lastBits || mode != lastQuantize || dither != lastDither)
+    {
+        crossfadeFrom[0] = lastWetSample[0];
+        crossfadeFrom[1] = lastWetSample[1];
+        const double fadeLength = std::min (std::round (0.006 * sampleRate), 1.0e9);
+        crossfadeLength = crossfadeRemaining = std::max (16, static_cast<int> (fadeLength));
+        lastCharacter = c;
+        lastBits = bits;
+        lastQuantize = mode;
+        lastDither = dither;
+    }
+
+    // New smoother targets.
+    const float maxRate = std::max (static_cast<float> (sampleRate), 250.0f);
+    const float noiseDb = readRaw (rawNoise, -200.0f);
+
+    setTarget (rateSmoother, clampTo (readRaw (rawRate, 12000.0f), 250.0f, maxRate));
+    setTarget (jitterSmoother, rawJitter != nullptr ? unitFraction (rawJitter->load()) : 0.0f);
+    setTarget (aliasSmoother, rawAlias != nullptr ? unitFraction (rawAlias->load()) : 0.55f);
+    setTarget (driveGainSmoother, rawDrive != nullptr ? decibelsToGain (rawDrive->load()) : 1.0f);
+    setTarget (noiseGainSmoother, (noiseDb <= -95.95f || ! (noiseDb > -100.0f)) ? 0.0f : std::pow (10.0f, noiseDb * 0.05f));
+    setTarget (mixSmoother, rawMix != nullptr ? unitFraction (rawMix->load()) : 1.0f);
+    setTarget (outputGainSmoother, rawOutput != nullptr ? decibelsToGain (rawOutput->load()) : 1.0f);
+    setTarget (powerSmoother, readRaw (rawPower, 1.0f) >= 0.5f ? 1.0f : 0.0f);
+
+    // Block constants.
+    BlockSettings b;
+    b.bits = bits;
+    b.mode = mode;
+    b.dither = dither;
+    b.q = bits >= 2 ? quantizeStep (bits) : 1.0f;
+    b.ditherScale = ditherScale (bits);
+    b.exponent = 1.0f - 0.38f * t.curveAmount;
+    b.k = 1.0f + 3.5f * t.saturationAmount;
+    b.norm = std::max (std::tanh (b.k), 0.001f);
+    b.noiseCoefficient = c == dac ? 0.08f : 0.14f;
+    b.asymmetryUp = 1.0f + t.asymmetry;
+    b.asymmetryDown = 1.0f - t.asymmetry;
+    b.dcCoefficient = dcBlockerCoefficient;
+
+    ChainState st;
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        st.preLowpass1[ch] = preLowpass1[ch];
+        st.preLowpass2[ch] = preLowpass2[ch];
+        st.postLowpass[ch] = postLowpass[ch];
+        st.noiseLowpass[ch] = noiseLowpass[ch];
+        st.heldSample[ch] = heldSample[ch];
+        st.dcInput[ch] = dcBlockerInput[ch];
+        st.dcOutput[ch] = dcBlockerOutput[ch];
+        st.lastWet[ch] = lastWetSample[ch];
+        st.crossfadeFrom[ch] = crossfadeFrom[ch];
+    }
+
+    st.holdCountdown = holdCountdown;
+    st.rng = rngState;
+    st.crossfadeRemaining = crossfadeRemaining;
+
+    const int numChannels = std::min ({ numInputs, buffer.getNumChannels(), 2 });
+    float* io[2] = { numChannels > 0 ? buffer.getWritePointer (0) : nullptr,
+                     numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
+
+    Smoothers sm { rateSmoother, jitterSmoother, aliasSmoother, driveGainSmoother,
+                   noiseGainSmoother, mixSmoother, outputGainSmoother, powerSmoother };
+
+    switch (c)
+    {
+        case clean:      runChainFor<clean> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength); break;
+        case sampler:    runChainFor<sampler> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength); break;
+        case eightBit:   runChainFor<eightBit> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength); break;
+        case sixteenBit: runChainFor<sixteenBit> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength); break;
+        case dac:        runChainFor<dac> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength); break;
+        default:         runChainFor<broken> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength); break;
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        preLowpass1[ch] = st.preLowpass1[ch];
+        preLowpass2[ch] = st.preLowpass2[ch];
+        postLowpass[ch] = st.postLowpass[ch];
+        noiseLowpass[ch] = st.noiseLowpass[ch];
+        heldSample[ch] = st.heldSample[ch];
+        dcBlockerInput[ch] = st.dcInput[ch];
+        dcBlockerOutput[ch] = st.dcOutput[ch];
+        lastWetSample[ch] = st.lastWet[ch];
+    }
+
+    holdCountdown = st.holdCountdown;
+    rngState = st.rng;
+    crossfadeRemaining = st.crossfadeRemaining;
 }
