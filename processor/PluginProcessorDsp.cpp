@@ -220,11 +220,103 @@ struct BlockSettings
     float dcCoefficient;
 };
 
+//==============================================================================
+// Both channels side by side in one register: every per-channel step of the chain is
+// the same float operation on each lane, so lane-wise arithmetic gives exactly the
+// scalar results. Lanes 2 and 3 are spare.
+#if defined(__GNUC__)
+using F4 = float __attribute__ ((vector_size (16)));
+using I4 = int32_t __attribute__ ((vector_size (16)));
+
+struct Lanes
+{
+    F4 v;
+
+    static QLX_ALWAYS_INLINE Lanes of (float a, float b) noexcept { return { F4 { a, b, 0.0f, 0.0f } }; }
+    static QLX_ALWAYS_INLINE Lanes splat (float a) noexcept { return { F4 { a, a, a, a } }; }
+    QLX_ALWAYS_INLINE float operator[] (int i) const noexcept { return v[i]; }
+    QLX_ALWAYS_INLINE void set (int i, float x) noexcept { v[i] = x; }
+};
+
+using Mask = I4;
+
+QLX_ALWAYS_INLINE Lanes operator+ (Lanes a, Lanes b) noexcept { return { a.v + b.v }; }
+QLX_ALWAYS_INLINE Lanes operator- (Lanes a, Lanes b) noexcept { return { a.v - b.v }; }
+QLX_ALWAYS_INLINE Lanes operator* (Lanes a, Lanes b) noexcept { return { a.v * b.v }; }
+QLX_ALWAYS_INLINE Mask lessThan (Lanes a, Lanes b) noexcept { return a.v < b.v; }
+QLX_ALWAYS_INLINE Mask notBelowZero (Lanes a) noexcept { return a.v >= F4 {}; }
+QLX_ALWAYS_INLINE Lanes select (Mask m, Lanes a, Lanes b) noexcept
+{
+    return { (F4) (((I4) a.v & m) | ((I4) b.v & ~m)) };
+}
+QLX_ALWAYS_INLINE Lanes absOf (Lanes a) noexcept { return { (F4) ((I4) a.v & 0x7fffffff) }; }
+QLX_ALWAYS_INLINE Lanes finiteOrZero (Lanes a) noexcept
+{
+    const Mask finite = absOf (a).v <= std::numeric_limits<float>::max();
+    return { (F4) ((I4) a.v & finite) };
+}
+#else
+struct Lanes
+{
+    float v[4];
+
+    static Lanes of (float a, float b) noexcept { return { { a, b, 0.0f, 0.0f } }; }
+    static Lanes splat (float a) noexcept { return { { a, a, a, a } }; }
+    float operator[] (int i) const noexcept { return v[i]; }
+    void set (int i, float x) noexcept { v[i] = x; }
+};
+
+struct Mask
+{
+    bool m[4];
+};
+
+template <typename Op>
+Lanes laneWise (Lanes a, Lanes b, Op op) noexcept
+{
+    Lanes r;
+    for (int i = 0; i < 4; ++i)
+        r.v[i] = op (a.v[i], b.v[i]);
+    return r;
+}
+
+inline Lanes operator+ (Lanes a, Lanes b) noexcept { return laneWise (a, b, [] (float x, float y) { return x + y; }); }
+inline Lanes operator- (Lanes a, Lanes b) noexcept { return laneWise (a, b, [] (float x, float y) { return x - y; }); }
+inline Lanes operator* (Lanes a, Lanes b) noexcept { return laneWise (a, b, [] (float x, float y) { return x * y; }); }
+inline Mask lessThan (Lanes a, Lanes b) noexcept { return { { a.v[0] < b.v[0], a.v[1] < b.v[1], a.v[2] < b.v[2], a.v[3] < b.v[3] } }; }
+inline Mask notBelowZero (Lanes a) noexcept { return { { a.v[0] >= 0.0f, a.v[1] >= 0.0f, a.v[2] >= 0.0f, a.v[3] >= 0.0f } }; }
+inline Lanes select (Mask m, Lanes a, Lanes b) noexcept
+{
+    Lanes r;
+    for (int i = 0; i < 4; ++i)
+        r.v[i] = m.m[i] ? a.v[i] : b.v[i];
+    return r;
+}
+inline Lanes absOf (Lanes a) noexcept
+{
+    for (auto& x : a.v)
+        x = std::abs (x);
+    return a;
+}
+inline Lanes finiteOrZero (Lanes a) noexcept
+{
+    for (auto& x : a.v)
+        x = finiteOrZero (x);
+    return a;
+}
+#endif
+
+// The same clamp as the scalar one, lane by lane: v < lo ? lo : (hi < v ? hi : v).
+QLX_ALWAYS_INLINE Lanes clampTo (Lanes v, Lanes lo, Lanes hi) noexcept
+{
+    return select (lessThan (v, lo), lo, select (lessThan (hi, v), hi, v));
+}
+
 // Working copy of the chain's state for one block, so it can live in registers.
 struct ChainState
 {
-    float preLowpass1[2], preLowpass2[2], postLowpass[2], noiseLowpass[2], heldSample[2];
-    float dcInput[2], dcOutput[2], lastWet[2], crossfadeFrom[2];
+    Lanes preLowpass1, preLowpass2, postLowpass, noiseLowpass, heldSample;
+    Lanes dcInput, dcOutput, lastWet, crossfadeFrom;
     double holdCountdown;
     uint32_t rng;
     int crossfadeRemaining;
@@ -235,32 +327,38 @@ template <int C, int NumCh, bool Fading, typename Derived>
 QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, const BlockSettings& b,
                                      const Derived& d, float mix, float outGain, float power, float w) noexcept
 {
-    float dry[2] = {}, y[2] = {};
+    const Lanes in = Lanes::of (NumCh > 0 ? io[0][i] : 0.0f, NumCh > 1 ? io[1][i] : 0.0f);
+    const Lanes dry = finiteOrZero (in);
 
     // Drive, shape and pre-hold low-pass.
-    for (int ch = 0; ch < NumCh; ++ch)
+    Lanes x = Lanes::splat (d.driveG) * dry;
+
+    if constexpr (C == sampler || C == dac)
+        for (int ch = 0; ch < NumCh; ++ch)
+        {
+            const float v = x[ch];
+            x.set (ch, v >= 0.0f ? std::pow (v, b.exponent) : -std::pow (-v, b.exponent));
+        }
+
+    if constexpr (C == eightBit || C == broken)
+        x = select (notBelowZero (x), x * Lanes::splat (b.asymmetryUp), x * Lanes::splat (b.asymmetryDown));
+
+    if constexpr (C != clean)
     {
-        dry[ch] = finiteOrZero (io[ch][i]);
-        float x = d.driveG * dry[ch];
-
-        if constexpr (C == sampler || C == dac)
-            x = x >= 0.0f ? std::pow (x, b.exponent) : -std::pow (-x, b.exponent);
-
-        if constexpr (C == eightBit || C == broken)
-            x = x >= 0.0f ? x * b.asymmetryUp : x * b.asymmetryDown;
-
-        if constexpr (C != clean)
-            x = std::tanh (b.k * x) / b.norm;
-
-        if constexpr (C == broken)
-            x = x + 0.025f * x * x * x;
-
-        x = finiteOrZero (x);
-
-        st.preLowpass1[ch] = (st.preLowpass1[ch] - x) * d.cPre + x;
-        st.preLowpass2[ch] = (st.preLowpass2[ch] - st.preLowpass1[ch]) * d.cPre + st.preLowpass1[ch];
-        y[ch] = (x - st.preLowpass2[ch]) * d.aliasShape + st.preLowpass2[ch];
+        const Lanes kx = Lanes::splat (b.k) * x;
+        for (int ch = 0; ch < NumCh; ++ch)
+            x.set (ch, std::tanh (kx[ch]) / b.norm);
     }
+
+    if constexpr (C == broken)
+        x = x + Lanes::splat (0.025f) * x * x * x;
+
+    x = finiteOrZero (x);
+
+    const Lanes cPre = Lanes::splat (d.cPre);
+    st.preLowpass1 = (st.preLowpass1 - x) * cPre + x;
+    st.preLowpass2 = (st.preLowpass2 - st.preLowpass1) * cPre + st.preLowpass1;
+    const Lanes y = (x - st.preLowpass2) * Lanes::splat (d.aliasShape) + st.preLowpass2;
 
     // Sample-and-hold clock: one countdown for every channel.
     st.holdCountdown = std::min (st.holdCountdown, d.holdCap);
@@ -268,7 +366,7 @@ QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, co
     if (st.holdCountdown <= 0.0)
     {
         for (int ch = 0; ch < NumCh; ++ch)
-            st.heldSample[ch] = quantize (y[ch], b.bits, b.q, b.ditherScale, b.mode, b.dither, st.rng);
+            st.heldSample.set (ch, quantize (y[ch], b.bits, b.q, b.ditherScale, b.mode, b.dither, st.rng));
 
         const float u = nextUniformFrom (st.rng);
         double next = static_cast<double> (d.period) * (1.0 + static_cast<double> (u) * d.jitterSpan);
@@ -291,47 +389,66 @@ QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, co
     st.holdCountdown = st.holdCountdown - 1.0;
 
     // Post-hold smoothing, noise, crackle, DC blocker, crossfade and the output mix.
-    for (int ch = 0; ch < NumCh; ++ch)
+    const Lanes held = st.heldSample;
+    st.postLowpass = (st.postLowpass - held) * Lanes::splat (d.cPost) + held;
+    Lanes s = ((st.postLowpass - held) * Lanes::splat (d.blend) + held) * Lanes::splat (d.comp);
+
+    if (C == broken || d.noiseOn)
     {
-        const float held = st.heldSample[ch];
-        st.postLowpass[ch] = (st.postLowpass[ch] - held) * d.cPost + held;
-        float s = ((st.postLowpass[ch] - held) * d.blend + held) * d.comp;
+        // Draw order: channel 0's noise and crackle, then channel 1's.
+        float n[2] = {}, r[2] = {};
+
+        for (int ch = 0; ch < NumCh; ++ch)
+        {
+            if (d.noiseOn)
+                n[ch] = nextUniformFrom (st.rng);
+
+            if constexpr (C == broken)
+                r[ch] = nextUniformFrom (st.rng);
+        }
 
         if (d.noiseOn)
         {
-            float n = nextUniformFrom (st.rng);
+            Lanes noise = Lanes::of (n[0], n[1]);
 
             if constexpr (C == sampler || C == dac)
             {
-                st.noiseLowpass[ch] = (n - st.noiseLowpass[ch]) * b.noiseCoefficient + st.noiseLowpass[ch];
-                n = st.noiseLowpass[ch];
+                st.noiseLowpass = (noise - st.noiseLowpass) * Lanes::splat (b.noiseCoefficient) + st.noiseLowpass;
+                noise = st.noiseLowpass;
             }
 
-            s = s + n * d.noiseAmt;
+            s = s + noise * Lanes::splat (d.noiseAmt);
         }
 
         if constexpr (C == broken)
         {
-            const float m = clampTo (8.0f * std::abs (s), 0.0f, 1.0f) * d.crackleAmt;
-            const float r = nextUniformFrom (st.rng);
-            s = s + r * m;
+            const Lanes m = clampTo (Lanes::splat (8.0f) * absOf (s), Lanes::splat (0.0f), Lanes::splat (1.0f))
+                            * Lanes::splat (d.crackleAmt);
+            s = s + Lanes::of (r[0], r[1]) * m;
         }
-
-        s = finiteOrZero (s);
-
-        float wet = finiteOrZero ((s - st.dcInput[ch]) + b.dcCoefficient * st.dcOutput[ch]);
-        st.dcInput[ch] = s;
-        st.dcOutput[ch] = wet;
-
-        if constexpr (Fading)
-            if (st.crossfadeRemaining >= 1)
-                wet = (wet - st.crossfadeFrom[ch]) * w + st.crossfadeFrom[ch];
-
-        st.lastWet[ch] = wet;
-
-        const float x = dry[ch];
-        io[ch][i] = finiteOrZero ((((wet - x) * mix + x) * outGain - x) * power + x);
     }
+
+    s = finiteOrZero (s);
+
+    Lanes wet = finiteOrZero ((s - st.dcInput) + Lanes::splat (b.dcCoefficient) * st.dcOutput);
+    st.dcInput = s;
+    st.dcOutput = wet;
+
+    if constexpr (Fading)
+        if (st.crossfadeRemaining >= 1)
+            wet = (wet - st.crossfadeFrom) * Lanes::splat (w) + st.crossfadeFrom;
+
+    st.lastWet = wet;
+
+    const Lanes out = finiteOrZero ((((wet - dry) * Lanes::splat (mix) + dry) * Lanes::splat (outGain) - dry)
+                                        * Lanes::splat (power)
+                                    + dry);
+
+    if constexpr (NumCh > 0)
+        io[0][i] = out[0];
+
+    if constexpr (NumCh > 1)
+        io[1][i] = out[1];
 
     if constexpr (Fading)
         if (st.crossfadeRemaining >= 1)
@@ -458,8 +575,15 @@ void runChain (ChainState& st, float* const* io, int numSamples, const BlockSett
     const float outV = sm.output.getTargetValue();
     const float powerV = sm.power.getTargetValue();
 
+    // Local copies: nothing written to the buffer can alias them, so they stay in registers.
+    ChainState local = st;
+    const BlockSettings settings = b;
+    float* const channels[2] = { io[0], io[1] };
+
     for (; i < numSamples; ++i)
-        processFrame<C, NumCh, false> (st, io, i, b, held, mixV, outV, powerV, 1.0f);
+        processFrame<C, NumCh, false> (local, channels, i, settings, held, mixV, outV, powerV, 1.0f);
+
+    st = local;
 }
 
 template <int C, typename Derived>
@@ -596,26 +720,22 @@ void QLXAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     b.asymmetryDown = 1.0f - t.asymmetry;
     b.dcCoefficient = dcBlockerCoefficient;
 
+    const int numChannels = std::min ({ numInputs, buffer.getNumChannels(), 2 });
+
     ChainState st;
-
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        st.preLowpass1[ch] = preLowpass1[ch];
-        st.preLowpass2[ch] = preLowpass2[ch];
-        st.postLowpass[ch] = postLowpass[ch];
-        st.noiseLowpass[ch] = noiseLowpass[ch];
-        st.heldSample[ch] = heldSample[ch];
-        st.dcInput[ch] = dcBlockerInput[ch];
-        st.dcOutput[ch] = dcBlockerOutput[ch];
-        st.lastWet[ch] = lastWetSample[ch];
-        st.crossfadeFrom[ch] = crossfadeFrom[ch];
-    }
-
+    st.preLowpass1 = Lanes::of (preLowpass1[0], preLowpass1[1]);
+    st.preLowpass2 = Lanes::of (preLowpass2[0], preLowpass2[1]);
+    st.postLowpass = Lanes::of (postLowpass[0], postLowpass[1]);
+    st.noiseLowpass = Lanes::of (noiseLowpass[0], noiseLowpass[1]);
+    st.heldSample = Lanes::of (heldSample[0], heldSample[1]);
+    st.dcInput = Lanes::of (dcBlockerInput[0], dcBlockerInput[1]);
+    st.dcOutput = Lanes::of (dcBlockerOutput[0], dcBlockerOutput[1]);
+    st.lastWet = Lanes::of (lastWetSample[0], lastWetSample[1]);
+    st.crossfadeFrom = Lanes::of (crossfadeFrom[0], crossfadeFrom[1]);
     st.holdCountdown = holdCountdown;
     st.rng = rngState;
     st.crossfadeRemaining = crossfadeRemaining;
 
-    const int numChannels = std::min ({ numInputs, buffer.getNumChannels(), 2 });
     float* io[2] = { numChannels > 0 ? buffer.getWritePointer (0) : nullptr,
                      numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
 
@@ -632,7 +752,8 @@ void QLXAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         default:         runChainFor<broken> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength); break;
     }
 
-    for (int ch = 0; ch < 2; ++ch)
+    // Only the slots of the channels present carry on.
+    for (int ch = 0; ch < numChannels; ++ch)
     {
         preLowpass1[ch] = st.preLowpass1[ch];
         preLowpass2[ch] = st.preLowpass2[ch];
