@@ -152,6 +152,7 @@ private:
     DerivedCache derivedCache;
 
     float nextUniform();
+    static float uniformFromGeneratorState (uint32_t state) noexcept;
 
     //==============================================================================
     PresetManager presetManager;

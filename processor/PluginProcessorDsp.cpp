@@ -60,12 +60,27 @@ QLX_ALWAYS_INLINE uint32_t bitsOf (float x) noexcept
     return b;
 }
 
-QLX_ALWAYS_INLINE float nextUniformFrom (uint32_t& state) noexcept
+QLX_ALWAYS_INLINE void advance (uint32_t& state) noexcept
 {
     state ^= state << 13;
     state ^= state >> 17;
     state ^= state << 5;
-    return static_cast<float> (state & 0xFFFFFFu) / 16777215.0f * 2.0f - 1.0f;
+}
+
+// (low 24 bits) / 16777215 in float, doubled, minus 1. The quotient is taken through one
+// double multiply instead of a float division: the double product lies within 2^-52 of
+// the true quotient, and no such quotient other than 0 and 1 (both exact) comes closer
+// than 2^-49 to a point where float rounding changes, so both round to the same float.
+QLX_ALWAYS_INLINE float uniformFromBits (uint32_t state) noexcept
+{
+    const auto quotient = static_cast<double> (static_cast<int32_t> (state & 0xFFFFFFu)) * (1.0 / 16777215.0);
+    return static_cast<float> (quotient) * 2.0f - 1.0f;
+}
+
+QLX_ALWAYS_INLINE float nextUniformFrom (uint32_t& state) noexcept
+{
+    advance (state);
+    return uniformFromBits (state);
 }
 
 // Same result as std::round (halves away from zero, sign of zero kept) for |v| < 2^31,
@@ -243,6 +258,7 @@ using Mask = I4;
 QLX_ALWAYS_INLINE Lanes operator+ (Lanes a, Lanes b) noexcept { return { a.v + b.v }; }
 QLX_ALWAYS_INLINE Lanes operator- (Lanes a, Lanes b) noexcept { return { a.v - b.v }; }
 QLX_ALWAYS_INLINE Lanes operator* (Lanes a, Lanes b) noexcept { return { a.v * b.v }; }
+QLX_ALWAYS_INLINE Lanes operator/ (Lanes a, Lanes b) noexcept { return { a.v / b.v }; }
 QLX_ALWAYS_INLINE Mask lessThan (Lanes a, Lanes b) noexcept { return a.v < b.v; }
 QLX_ALWAYS_INLINE Mask notBelowZero (Lanes a) noexcept { return a.v >= F4 {}; }
 QLX_ALWAYS_INLINE Lanes select (Mask m, Lanes a, Lanes b) noexcept
@@ -254,6 +270,16 @@ QLX_ALWAYS_INLINE Lanes finiteOrZero (Lanes a) noexcept
 {
     const Mask finite = absOf (a).v <= std::numeric_limits<float>::max();
     return { (F4) ((I4) a.v & finite) };
+}
+QLX_ALWAYS_INLINE Lanes negate (Lanes a) noexcept { return { (F4) ((I4) a.v ^ (int32_t) 0x80000000u) }; }
+QLX_ALWAYS_INLINE Lanes withSignOf (Lanes magnitude, Lanes sign) noexcept
+{
+    return { (F4) (((I4) magnitude.v & 0x7fffffff) | ((I4) sign.v & (int32_t) 0x80000000u)) };
+}
+// Whole part toward zero, for |v| < 2^31.
+QLX_ALWAYS_INLINE Lanes truncated (Lanes a) noexcept
+{
+    return { __builtin_convertvector (__builtin_convertvector (a.v, I4), F4) };
 }
 #else
 struct Lanes
@@ -283,6 +309,7 @@ Lanes laneWise (Lanes a, Lanes b, Op op) noexcept
 inline Lanes operator+ (Lanes a, Lanes b) noexcept { return laneWise (a, b, [] (float x, float y) { return x + y; }); }
 inline Lanes operator- (Lanes a, Lanes b) noexcept { return laneWise (a, b, [] (float x, float y) { return x - y; }); }
 inline Lanes operator* (Lanes a, Lanes b) noexcept { return laneWise (a, b, [] (float x, float y) { return x * y; }); }
+inline Lanes operator/ (Lanes a, Lanes b) noexcept { return laneWise (a, b, [] (float x, float y) { return x / y; }); }
 inline Mask lessThan (Lanes a, Lanes b) noexcept { return { { a.v[0] < b.v[0], a.v[1] < b.v[1], a.v[2] < b.v[2], a.v[3] < b.v[3] } }; }
 inline Mask notBelowZero (Lanes a) noexcept { return { { a.v[0] >= 0.0f, a.v[1] >= 0.0f, a.v[2] >= 0.0f, a.v[3] >= 0.0f } }; }
 inline Lanes select (Mask m, Lanes a, Lanes b) noexcept
@@ -304,12 +331,94 @@ inline Lanes finiteOrZero (Lanes a) noexcept
         x = finiteOrZero (x);
     return a;
 }
+inline Lanes negate (Lanes a) noexcept
+{
+    for (auto& x : a.v)
+        x = -x;
+    return a;
+}
+inline Lanes withSignOf (Lanes magnitude, Lanes sign) noexcept
+{
+    for (int i = 0; i < 4; ++i)
+        magnitude.v[i] = std::copysign (magnitude.v[i], sign.v[i]);
+    return magnitude;
+}
+inline Lanes truncated (Lanes a) noexcept
+{
+    for (auto& x : a.v)
+        x = static_cast<float> (static_cast<int32_t> (x));
+    return a;
+}
 #endif
 
 // The same clamp as the scalar one, lane by lane: v < lo ? lo : (hi < v ? hi : v).
 QLX_ALWAYS_INLINE Lanes clampTo (Lanes v, Lanes lo, Lanes hi) noexcept
 {
     return select (lessThan (v, lo), lo, select (lessThan (hi, v), hi, v));
+}
+
+// The quantiser for the channels present, side by side; the same steps as quantize()
+// lane by lane. The dither draws are taken first, in channel order, as quantize() would.
+template <int NumCh>
+QLX_ALWAYS_INLINE Lanes quantizeLanes (Lanes y, Lanes held, const BlockSettings& b, uint32_t& rng) noexcept
+{
+    const Lanes one = Lanes::splat (1.0f), zero = Lanes::splat (0.0f);
+    Lanes x = clampTo (finiteOrZero (y), negate (one), one);
+
+    if (b.dither)
+    {
+        float tpdf[2] = {};
+
+        for (int ch = 0; ch < NumCh; ++ch)
+        {
+            const float u1 = nextUniformFrom (rng);
+            const float u2 = nextUniformFrom (rng);
+            tpdf[ch] = (u1 + u2) * 0.5f;
+        }
+
+        const Lanes size = b.bits <= 1 ? Lanes::splat (0.12f)
+                                       : Lanes::of (tpdf[0] * b.q, tpdf[1] * b.q) * Lanes::splat (b.ditherScale);
+        x = clampTo (x + (b.bits <= 1 ? Lanes::of (tpdf[0], tpdf[1]) * size : size), negate (one), one);
+    }
+
+    Lanes result;
+    const Lanes ax = absOf (x);
+    const Mask negative = lessThan (x, zero);
+
+    if (b.bits <= 1)
+    {
+        result = select (lessThan (ax, Lanes::splat (0.3f)), zero, select (negative, negate (one), one));
+    }
+    else
+    {
+        const Lanes q = Lanes::splat (b.q);
+
+        if (b.mode == 0)
+        {
+            // Halves away from zero, the sign of zero kept (as std::round).
+            const Lanes scaled = x / q;
+            Lanes t = truncated (scaled);
+            const Lanes r = scaled - t;
+            t = t + select (lessThan (r, Lanes::splat (0.5f)), zero, one);
+            t = t - select (lessThan (Lanes::splat (-0.5f), r), zero, one);
+            result = clampTo (withSignOf (t, scaled) * q, negate (one), one);
+        }
+        else
+        {
+            const Lanes steps = truncated (ax / q);
+            Lanes magnitude = (b.mode == 1 ? steps : steps + Lanes::splat (0.5f)) * q;
+            magnitude = select (lessThan (magnitude, one), magnitude, one);
+            result = select (negative, negate (magnitude), magnitude);
+
+            if (b.mode != 1)
+                result = select (lessThan (ax, q * Lanes::splat (0.5f)), zero, result);
+        }
+    }
+
+    for (int ch = NumCh; ch < 2; ++ch)
+        result.set (ch, held[ch]);
+
+    return result;
 }
 
 // Working copy of the chain's state for one block, so it can live in registers.
@@ -323,7 +432,11 @@ struct ChainState
 };
 
 // Derived is the processor's DerivedCache (a template parameter, since that type is private).
-template <int C, int NumCh, bool Fading, typename Derived>
+// Checked false leaves out two tests that cannot fire while every derived value is finite
+// and the DC blocker's coefficient is below 1: the post-hold value is then bounded (the
+// held samples lie in [-1, 1] and the rest is convex blends and bounded gains), and so is
+// the DC blocker's output.
+template <int C, int NumCh, bool Fading, typename Derived, bool Checked = true>
 QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, const BlockSettings& b,
                                      const Derived& d, float mix, float outGain, float power, float w) noexcept
 {
@@ -365,11 +478,15 @@ QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, co
 
     if (st.holdCountdown <= 0.0)
     {
-        for (int ch = 0; ch < NumCh; ++ch)
-            st.heldSample.set (ch, quantize (y[ch], b.bits, b.q, b.ditherScale, b.mode, b.dither, st.rng));
+        st.heldSample = quantizeLanes<NumCh> (y, st.heldSample, b, st.rng);
 
-        const float u = nextUniformFrom (st.rng);
-        double next = static_cast<double> (d.period) * (1.0 + static_cast<double> (u) * d.jitterSpan);
+        // The jitter draw always advances the generator; without jitter its value cannot
+        // change the period (period x (1 + u x 0) is the period), so it is not converted.
+        advance (st.rng);
+        double next = static_cast<double> (d.period);
+
+        if (d.jitterSpan != 0.0)
+            next = next * (1.0 + static_cast<double> (uniformFromBits (st.rng)) * d.jitterSpan);
 
         if constexpr (C == broken)
         {
@@ -428,9 +545,14 @@ QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, co
         }
     }
 
-    s = finiteOrZero (s);
+    if constexpr (Checked)
+        s = finiteOrZero (s);
 
-    Lanes wet = finiteOrZero ((s - st.dcInput) + Lanes::splat (b.dcCoefficient) * st.dcOutput);
+    Lanes wet = (s - st.dcInput) + Lanes::splat (b.dcCoefficient) * st.dcOutput;
+
+    if constexpr (Checked)
+        wet = finiteOrZero (wet);
+
     st.dcInput = s;
     st.dcOutput = wet;
 
@@ -580,8 +702,16 @@ void runChain (ChainState& st, float* const* io, int numSamples, const BlockSett
     const BlockSettings settings = b;
     float* const channels[2] = { io[0], io[1] };
 
-    for (; i < numSamples; ++i)
-        processFrame<C, NumCh, false> (local, channels, i, settings, held, mixV, outV, powerV, 1.0f);
+    const bool bounded = std::isfinite (held.cPost) && std::isfinite (held.blend) && std::isfinite (held.comp)
+                         && std::isfinite (held.noiseAmt) && std::isfinite (held.crackleAmt)
+                         && settings.dcCoefficient < 1.0f;
+
+    if (bounded)
+        for (; i < numSamples; ++i)
+            processFrame<C, NumCh, false, Derived, false> (local, channels, i, settings, held, mixV, outV, powerV, 1.0f);
+    else
+        for (; i < numSamples; ++i)
+            processFrame<C, NumCh, false> (local, channels, i, settings, held, mixV, outV, powerV, 1.0f);
 
     st = local;
 }
@@ -603,6 +733,11 @@ void runChainFor (int numChannels, ChainState& st, float* const* io, int numSamp
 float QLXAudioProcessor::nextUniform()
 {
     return nextUniformFrom (rngState);
+}
+
+float QLXAudioProcessor::uniformFromGeneratorState (uint32_t state) noexcept
+{
+    return uniformFromBits (state);
 }
 
 float QLXAudioProcessor::quantizeSample (float sample, int bits, int mode, bool dither)

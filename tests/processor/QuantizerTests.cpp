@@ -106,6 +106,23 @@ TEST (Quantizer, GeneratorMatchesTheXorshiftFormula)
     EXPECT_GT (hi, 0.999f);
 }
 
+// The draw avoids a float division; every one of the 2^24 possible values must still be
+// exactly what the division gives.
+TEST (Quantizer, EveryDrawValueEqualsTheDivisionFormula)
+{
+    int mismatches = 0;
+
+    for (uint32_t v = 0; v < (1u << 24); ++v)
+    {
+        const float expected = static_cast<float> (v) / 16777215.0f * 2.0f - 1.0f;
+        mismatches += Access::uniformFromGeneratorState (v | 0xAB000000u) != expected;
+    }
+
+    EXPECT_EQ (mismatches, 0);
+    EXPECT_EQ (Access::uniformFromGeneratorState (0u), -1.0f);
+    EXPECT_EQ (Access::uniformFromGeneratorState (0xFFFFFFu), 1.0f);
+}
+
 // TPDF dither of the right size turns a DC level between two steps into the right
 // average, where plain rounding would stick to the nearer step.
 TEST (Quantizer, DitherLinearisesLevelsBetweenSteps)
