@@ -153,6 +153,7 @@ private:
 
     float nextUniform();
     static float uniformFromGeneratorState (uint32_t state) noexcept;
+    static float chainTanh (float x) noexcept;
 
     //==============================================================================
     PresetManager presetManager;

@@ -281,6 +281,75 @@ QLX_ALWAYS_INLINE Lanes truncated (Lanes a) noexcept
 {
     return { __builtin_convertvector (__builtin_convertvector (a.v, I4), F4) };
 }
+
+// tanh lane by lane, computed with exactly the operations of the C library's
+// single-precision tanh (the classic expm1-based algorithm: the same constants, the same
+// order of operations, the same branches, taken here as lane selects), so the results
+// are the same bits; without a library call per lane, which would also spill every
+// register of the loop.
+QLX_ALWAYS_INLINE F4 splatF (float v) noexcept { return F4 { v, v, v, v }; }
+QLX_ALWAYS_INLINE I4 splatI (int32_t v) noexcept { return I4 { v, v, v, v }; }
+QLX_ALWAYS_INLINE F4 pick (I4 m, F4 a, F4 b) noexcept { return (F4) (((I4) a & m) | ((I4) b & ~m)); }
+QLX_ALWAYS_INLINE I4 pickInt (I4 m, I4 a, I4 b) noexcept { return (a & m) | (b & ~m); }
+
+// expm1 for arguments u >= 2 or u <= 0, the two ranges tanh needs.
+QLX_ALWAYS_INLINE F4 expm1Lanes (F4 x) noexcept
+{
+    constexpr float ln2Hi = 6.9313812256e-01f, ln2Lo = 9.0580006145e-06f, invLn2 = 1.4426950216e+00f;
+    constexpr float q1 = -3.3333335072e-02f, q2 = 1.5873016091e-03f, q3 = -7.9365076090e-05f,
+                    q4 = 4.0082177293e-06f, q5 = -2.0109921195e-07f;
+
+    const I4 hx = (I4) x & 0x7fffffff;
+    const I4 negative = (I4) x < 0;
+    const I4 nearOne = (hx > 0x3eb17218) & (hx < 0x3f851592); // 0.5 ln2 < |x| < 1.5 ln2: k = -1 here
+    const I4 general = hx >= 0x3f851592;
+    const I4 reduce = nearOne | general;
+
+    I4 k = __builtin_convertvector (invLn2 * x + pick (negative, splatF (-0.5f), splatF (0.5f)), I4);
+    const F4 t = __builtin_convertvector (k, F4);
+    const F4 hi = pick (general, x - t * ln2Hi, x + ln2Hi);
+    const F4 lo = pick (general, t * ln2Lo, splatF (-ln2Lo));
+    k = pickInt (general, k, splatI (-1));
+    const F4 reduced = hi - lo;
+    const F4 c = (hi - reduced) - lo;
+    const F4 y = pick (reduce, reduced, x);
+
+    const F4 hfx = 0.5f * y;
+    const F4 hxs = y * hfx;
+    const F4 r1 = 1.0f + hxs * (q1 + hxs * (q2 + hxs * (q3 + hxs * (q4 + hxs * q5))));
+    const F4 t3 = 3.0f - r1 * hfx;
+    const F4 e = hxs * ((r1 - t3) / (6.0f - y * t3));
+
+    const F4 noReduction = y - (y * e - hxs);
+    const F4 e1 = (y * (e - c) - c) - hxs;
+    const F4 minusOne = 0.5f * (y - e1) - 0.5f;
+
+    const I4 exponentShift = k << 23;
+    const F4 powMinusK = (F4) ((0x7f - k) << 23);
+    const F4 far = (F4) ((I4) (1.0f - (e1 - y)) + exponentShift) - 1.0f;
+    const F4 mid = (F4) ((I4) ((1.0f - powMinusK) - (e1 - y)) + exponentShift);
+    const F4 high = (F4) ((I4) ((y - (e1 + powMinusK)) + 1.0f) + exponentShift);
+
+    F4 result = pick ((k <= -2) | (k > 56), far, pick (k <= 22, mid, high));
+    result = pick (k == -1, minusOne, result);
+    result = pick (reduce, result, noReduction);
+    return pick (hx < 0x33000000, x, result);
+}
+
+QLX_ALWAYS_INLINE Lanes tanhLanes (Lanes zl) noexcept
+{
+    const F4 z = zl.v;
+    const I4 ix = (I4) z & 0x7fffffff;
+    const F4 a = (F4) ix;
+    const I4 atLeastOne = ix >= 0x3f800000;
+
+    const F4 t = expm1Lanes (pick (atLeastOne, a + a, a * -2.0f));
+    const F4 r = pick (atLeastOne, 1.0f - 2.0f / (t + 2.0f), (F4) ((I4) t ^ (int32_t) 0x80000000u) / (t + 2.0f));
+    const F4 large = pick (ix >= 0x41b00000, splatF (1.0f - 1.0e-30f), r);
+    F4 result = pick ((I4) z < 0, (F4) ((I4) large ^ (int32_t) 0x80000000u), large);
+    result = pick (ix < 0x24000000, z * (1.0f + z), result);
+    return { pick (ix > 0x7f800000, z, result) };
+}
 #else
 struct Lanes
 {
@@ -347,6 +416,12 @@ inline Lanes truncated (Lanes a) noexcept
 {
     for (auto& x : a.v)
         x = static_cast<float> (static_cast<int32_t> (x));
+    return a;
+}
+inline Lanes tanhLanes (Lanes a) noexcept
+{
+    for (auto& x : a.v)
+        x = std::tanh (x);
     return a;
 }
 #endif
@@ -457,11 +532,7 @@ QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, co
         x = select (notBelowZero (x), x * Lanes::splat (b.asymmetryUp), x * Lanes::splat (b.asymmetryDown));
 
     if constexpr (C != clean)
-    {
-        const Lanes kx = Lanes::splat (b.k) * x;
-        for (int ch = 0; ch < NumCh; ++ch)
-            x.set (ch, std::tanh (kx[ch]) / b.norm);
-    }
+        x = tanhLanes (Lanes::splat (b.k) * x) / Lanes::splat (b.norm);
 
     if constexpr (C == broken)
         x = x + Lanes::splat (0.025f) * x * x * x;
@@ -738,6 +809,11 @@ float QLXAudioProcessor::nextUniform()
 float QLXAudioProcessor::uniformFromGeneratorState (uint32_t state) noexcept
 {
     return uniformFromBits (state);
+}
+
+float QLXAudioProcessor::chainTanh (float x) noexcept
+{
+    return tanhLanes (Lanes::splat (x))[0];
 }
 
 float QLXAudioProcessor::quantizeSample (float sample, int bits, int mode, bool dither)

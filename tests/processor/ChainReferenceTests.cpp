@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 
 using Access = QLXAudioProcessorTestAccess;
@@ -368,6 +370,38 @@ void expectSameAsReference (const FactorySetting& start, double sampleRate, bool
     }
 }
 } // namespace
+
+// The chain computes tanh in its own loop instead of calling the C library; it must give
+// the library's bits. A sweep over a spread of float patterns (both signs, every binade
+// from tiny to beyond saturation), plus the edges of every branch inside.
+TEST (ChainReference, ChainTanhGivesTheLibraryResults)
+{
+    auto bitsOf = [] (float x) { uint32_t b; std::memcpy (&b, &x, 4); return b; };
+    auto fromBits = [] (uint32_t b) { float x; std::memcpy (&x, &b, 4); return x; };
+    long mismatches = 0, checked = 0;
+
+    auto check = [&] (float x)
+    {
+        ++checked;
+        if (bitsOf (QLXAudioProcessorTestAccess::chainTanh (x)) != bitsOf (std::tanh (x)))
+            if (++mismatches < 5)
+                ADD_FAILURE() << "tanh (" << x << ")";
+    };
+
+    for (uint32_t b = 0; b < 0x7f800000u; b += 4093u)
+    {
+        check (fromBits (b));
+        check (-fromBits (b));
+    }
+
+    for (uint32_t edge : { 0x3f800000u, 0x41b00000u, 0x24000000u, 0x3eb17218u, 0x3f851592u, 0x33000000u, 0x7f800000u })
+        for (int d = -3; d <= 3; ++d)
+            for (float scale : { 1.0f, 0.5f, -0.5f, -1.0f })
+                check (fromBits (edge + static_cast<uint32_t> (d)) * scale);
+
+    EXPECT_EQ (mismatches, 0) << "of " << checked;
+    EXPECT_TRUE (std::isnan (QLXAudioProcessorTestAccess::chainTanh (std::numeric_limits<float>::quiet_NaN())));
+}
 
 TEST (ChainReference, EveryFactorySoundMatchesThePlainModelThroughAutomation)
 {

@@ -45,4 +45,5 @@ struct QLXAudioProcessorTestAccess
     static const auto& derivedCache (P& p) { return p.derivedCache; }
     static float nextUniform (P& p) { return p.nextUniform(); }
     static float uniformFromGeneratorState (uint32_t state) { return P::uniformFromGeneratorState (state); }
+    static float chainTanh (float x) { return P::chainTanh (x); }
 };
