@@ -154,6 +154,7 @@ private:
     float nextUniform();
     static float uniformFromGeneratorState (uint32_t state) noexcept;
     static float chainTanh (float x) noexcept;
+    static bool allowAvxKernel (bool allowed) noexcept; // returns whether this CPU has AVX
 
     //==============================================================================
     PresetManager presetManager;

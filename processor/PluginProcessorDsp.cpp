@@ -282,6 +282,18 @@ QLX_ALWAYS_INLINE Lanes truncated (Lanes a) noexcept
     return { __builtin_convertvector (__builtin_convertvector (a.v, I4), F4) };
 }
 
+// Two draws' values (from the generator states after each draw) side by side, through the
+// same double multiply as uniformFromBits.
+QLX_ALWAYS_INLINE Lanes uniformPair (uint32_t s0, uint32_t s1) noexcept
+{
+    using I2 = int32_t __attribute__ ((vector_size (8)));
+    using D2 = double __attribute__ ((vector_size (16)));
+    using F2 = float __attribute__ ((vector_size (8)));
+    const I2 bits { static_cast<int32_t> (s0 & 0xFFFFFFu), static_cast<int32_t> (s1 & 0xFFFFFFu) };
+    const F2 q = __builtin_convertvector (__builtin_convertvector (bits, D2) * (1.0 / 16777215.0), F2);
+    return { F4 { q[0], q[1], 0.0f, 0.0f } * 2.0f - 1.0f };
+}
+
 // tanh lane by lane, computed with exactly the operations of the C library's
 // single-precision tanh (the classic expm1-based algorithm: the same constants, the same
 // order of operations, the same branches, taken here as lane selects), so the results
@@ -292,7 +304,9 @@ QLX_ALWAYS_INLINE I4 splatI (int32_t v) noexcept { return I4 { v, v, v, v }; }
 QLX_ALWAYS_INLINE F4 pick (I4 m, F4 a, F4 b) noexcept { return (F4) (((I4) a & m) | ((I4) b & ~m)); }
 QLX_ALWAYS_INLINE I4 pickInt (I4 m, I4 a, I4 b) noexcept { return (a & m) | (b & ~m); }
 
-// expm1 for arguments u >= 2 or u <= 0, the two ranges tanh needs.
+// expm1 for arguments u >= 2 or u <= 0, the two ranges tanh needs. The library reduces
+// by k = 0, k = -1 or a rounded k; all three are taken here as one reduction with t = k
+// (x - 0 x ln2hi is x, x - (-1) x ln2hi is x + ln2hi, and so on: the same roundings).
 QLX_ALWAYS_INLINE F4 expm1Lanes (F4 x) noexcept
 {
     constexpr float ln2Hi = 6.9313812256e-01f, ln2Lo = 9.0580006145e-06f, invLn2 = 1.4426950216e+00f;
@@ -301,28 +315,24 @@ QLX_ALWAYS_INLINE F4 expm1Lanes (F4 x) noexcept
 
     const I4 hx = (I4) x & 0x7fffffff;
     const I4 negative = (I4) x < 0;
-    const I4 nearOne = (hx > 0x3eb17218) & (hx < 0x3f851592); // 0.5 ln2 < |x| < 1.5 ln2: k = -1 here
-    const I4 general = hx >= 0x3f851592;
-    const I4 reduce = nearOne | general;
+    const I4 general = hx >= 0x3f851592;                              // |x| >= 1.5 ln2
+    const I4 nearOne = (hx > 0x3eb17218) & ~general;                  // 0.5 ln2 < |x| < 1.5 ln2 (x < 0 here)
 
-    I4 k = __builtin_convertvector (invLn2 * x + pick (negative, splatF (-0.5f), splatF (0.5f)), I4);
+    const F4 halfSigned = (F4) (((I4) splatF (0.5f)) | (negative & (int32_t) 0x80000000u));
+    const I4 rounded = __builtin_convertvector (invLn2 * x + halfSigned, I4);
+    const I4 k = pickInt (general, rounded, nearOne); // nearOne lanes are -1, the rest 0
     const F4 t = __builtin_convertvector (k, F4);
-    const F4 hi = pick (general, x - t * ln2Hi, x + ln2Hi);
-    const F4 lo = pick (general, t * ln2Lo, splatF (-ln2Lo));
-    k = pickInt (general, k, splatI (-1));
-    const F4 reduced = hi - lo;
-    const F4 c = (hi - reduced) - lo;
-    const F4 y = pick (reduce, reduced, x);
+    const F4 hi = x - t * ln2Hi;
+    const F4 lo = t * ln2Lo;
+    const F4 y = hi - lo;
+    const F4 c = (hi - y) - lo;
 
     const F4 hfx = 0.5f * y;
     const F4 hxs = y * hfx;
     const F4 r1 = 1.0f + hxs * (q1 + hxs * (q2 + hxs * (q3 + hxs * (q4 + hxs * q5))));
     const F4 t3 = 3.0f - r1 * hfx;
     const F4 e = hxs * ((r1 - t3) / (6.0f - y * t3));
-
-    const F4 noReduction = y - (y * e - hxs);
     const F4 e1 = (y * (e - c) - c) - hxs;
-    const F4 minusOne = 0.5f * (y - e1) - 0.5f;
 
     const I4 exponentShift = k << 23;
     const F4 powMinusK = (F4) ((0x7f - k) << 23);
@@ -331,8 +341,8 @@ QLX_ALWAYS_INLINE F4 expm1Lanes (F4 x) noexcept
     const F4 high = (F4) ((I4) ((y - (e1 + powMinusK)) + 1.0f) + exponentShift);
 
     F4 result = pick ((k <= -2) | (k > 56), far, pick (k <= 22, mid, high));
-    result = pick (k == -1, minusOne, result);
-    result = pick (reduce, result, noReduction);
+    result = pick (nearOne, 0.5f * (y - e1) - 0.5f, result);
+    result = pick (k == 0, y - e1, result);
     return pick (hx < 0x33000000, x, result);
 }
 
@@ -343,10 +353,12 @@ QLX_ALWAYS_INLINE Lanes tanhLanes (Lanes zl) noexcept
     const F4 a = (F4) ix;
     const I4 atLeastOne = ix >= 0x3f800000;
 
-    const F4 t = expm1Lanes (pick (atLeastOne, a + a, a * -2.0f));
-    const F4 r = pick (atLeastOne, 1.0f - 2.0f / (t + 2.0f), (F4) ((I4) t ^ (int32_t) 0x80000000u) / (t + 2.0f));
+    // |z| >= 1: 1 - 2 / (t + 2) with t = expm1 (2|z|); else -t / (t + 2) with t = expm1 (-2|z|).
+    const F4 t = expm1Lanes (a * pick (atLeastOne, splatF (2.0f), splatF (-2.0f)));
+    const F4 q = pick (atLeastOne, splatF (2.0f), (F4) ((I4) t ^ (int32_t) 0x80000000u)) / (t + 2.0f);
+    const F4 r = pick (atLeastOne, 1.0f - q, q);
     const F4 large = pick (ix >= 0x41b00000, splatF (1.0f - 1.0e-30f), r);
-    F4 result = pick ((I4) z < 0, (F4) ((I4) large ^ (int32_t) 0x80000000u), large);
+    F4 result = (F4) ((I4) large ^ ((I4) z & (int32_t) 0x80000000u));
     result = pick (ix < 0x24000000, z * (1.0f + z), result);
     return { pick (ix > 0x7f800000, z, result) };
 }
@@ -418,6 +430,11 @@ inline Lanes truncated (Lanes a) noexcept
         x = static_cast<float> (static_cast<int32_t> (x));
     return a;
 }
+inline Lanes uniformPair (uint32_t s0, uint32_t s1) noexcept
+{
+    return Lanes::of (uniformFromBits (s0), uniformFromBits (s1));
+}
+
 inline Lanes tanhLanes (Lanes a) noexcept
 {
     for (auto& x : a.v)
@@ -529,7 +546,7 @@ QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, co
         }
 
     if constexpr (C == eightBit || C == broken)
-        x = select (notBelowZero (x), x * Lanes::splat (b.asymmetryUp), x * Lanes::splat (b.asymmetryDown));
+        x = x * select (notBelowZero (x), Lanes::splat (b.asymmetryUp), Lanes::splat (b.asymmetryDown));
 
     if constexpr (C != clean)
         x = tanhLanes (Lanes::splat (b.k) * x) / Lanes::splat (b.norm);
@@ -584,20 +601,26 @@ QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, co
     if (C == broken || d.noiseOn)
     {
         // Draw order: channel 0's noise and crackle, then channel 1's.
-        float n[2] = {}, r[2] = {};
+        uint32_t noiseState[2] = {}, crackleState[2] = {};
 
         for (int ch = 0; ch < NumCh; ++ch)
         {
             if (d.noiseOn)
-                n[ch] = nextUniformFrom (st.rng);
+            {
+                advance (st.rng);
+                noiseState[ch] = st.rng;
+            }
 
             if constexpr (C == broken)
-                r[ch] = nextUniformFrom (st.rng);
+            {
+                advance (st.rng);
+                crackleState[ch] = st.rng;
+            }
         }
 
         if (d.noiseOn)
         {
-            Lanes noise = Lanes::of (n[0], n[1]);
+            Lanes noise = uniformPair (noiseState[0], noiseState[1]);
 
             if constexpr (C == sampler || C == dac)
             {
@@ -612,7 +635,7 @@ QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, co
         {
             const Lanes m = clampTo (Lanes::splat (8.0f) * absOf (s), Lanes::splat (0.0f), Lanes::splat (1.0f))
                             * Lanes::splat (d.crackleAmt);
-            s = s + Lanes::of (r[0], r[1]) * m;
+            s = s + uniformPair (crackleState[0], crackleState[1]) * m;
         }
     }
 
@@ -726,8 +749,8 @@ void updateDerived (Derived& d, int c, double sampleRate, float rateV, float jit
 }
 
 template <int C, int NumCh, typename Derived>
-void runChain (ChainState& st, float* const* io, int numSamples, const BlockSettings& b, Smoothers& sm,
-               Derived& d, double sampleRate, int crossfadeLength) noexcept
+QLX_ALWAYS_INLINE void runChainBody (ChainState& st, float* const* io, int numSamples, const BlockSettings& b,
+                                     Smoothers& sm, Derived& d, double sampleRate, int crossfadeLength) noexcept
 {
     int i = 0;
 
@@ -787,16 +810,61 @@ void runChain (ChainState& st, float* const* io, int numSamples, const BlockSett
     st = local;
 }
 
+template <int C, int NumCh, typename Derived>
+void runChain (ChainState& st, float* const* io, int numSamples, const BlockSettings& b, Smoothers& sm,
+               Derived& d, double sampleRate, int crossfadeLength) noexcept
+{
+    runChainBody<C, NumCh> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
+}
+
+// The same code once more for processors with AVX: its three-operand instructions save
+// most of the register copies of the two-operand SSE forms. Only AVX itself is enabled
+// (no FMA), so every operation and its rounding stay exactly the same.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+ #define QLX_AVX_KERNEL 1
+
+template <int C, int NumCh, typename Derived>
+__attribute__ ((target ("avx"))) void runChainAvx (ChainState& st, float* const* io, int numSamples,
+                                                   const BlockSettings& b, Smoothers& sm, Derived& d,
+                                                   double sampleRate, int crossfadeLength) noexcept
+{
+    runChainBody<C, NumCh> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
+}
+
+// Decided once when the library loads, so the audio thread never waits on a guard.
+const bool cpuHasAvx = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx") != 0;
+}();
+#else
+ #define QLX_AVX_KERNEL 0
+const bool cpuHasAvx = false;
+#endif
+
+std::atomic<bool> avxKernelAllowed { true };
+
+template <int C, int NumCh, typename Derived>
+void runChainOn (ChainState& st, float* const* io, int numSamples, const BlockSettings& b, Smoothers& sm,
+                 Derived& d, double sampleRate, int crossfadeLength) noexcept
+{
+#if QLX_AVX_KERNEL
+    if (cpuHasAvx && avxKernelAllowed.load (std::memory_order_relaxed))
+        return runChainAvx<C, NumCh> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
+#endif
+    runChain<C, NumCh> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
+}
+
 template <int C, typename Derived>
 void runChainFor (int numChannels, ChainState& st, float* const* io, int numSamples, const BlockSettings& b,
                   Smoothers& sm, Derived& d, double sampleRate, int crossfadeLength) noexcept
 {
     if (numChannels >= 2)
-        runChain<C, 2> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
+        runChainOn<C, 2> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
     else if (numChannels == 1)
-        runChain<C, 1> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
+        runChainOn<C, 1> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
     else
-        runChain<C, 0> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
+        runChainOn<C, 0> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
 }
 } // namespace
 
@@ -814,6 +882,12 @@ float QLXAudioProcessor::uniformFromGeneratorState (uint32_t state) noexcept
 float QLXAudioProcessor::chainTanh (float x) noexcept
 {
     return tanhLanes (Lanes::splat (x))[0];
+}
+
+bool QLXAudioProcessor::allowAvxKernel (bool allowed) noexcept
+{
+    avxKernelAllowed.store (allowed, std::memory_order_relaxed);
+    return cpuHasAvx;
 }
 
 float QLXAudioProcessor::quantizeSample (float sample, int bits, int mode, bool dither)

@@ -410,6 +410,16 @@ TEST (ChainReference, EveryFactorySoundMatchesThePlainModelThroughAutomation)
         expectSameAsReference (setting, 48000.0, false, seed++);
 }
 
+// Processors without AVX run the plain SSE build of the same loop.
+TEST (ChainReference, BaselineKernelMatchesThePlainModelToo)
+{
+    Access::allowAvxKernel (false);
+    unsigned seed = 21;
+    for (const auto& setting : factorySettings)
+        expectSameAsReference (setting, 44100.0, seed % 2 == 0, seed++);
+    Access::allowAvxKernel (true);
+}
+
 TEST (ChainReference, OtherRatesAndMonoMatchThePlainModel)
 {
     expectSameAsReference (factorySettings[9], 2000.0, false, 11);  // rate capped at the sample rate, short crossfades

@@ -46,4 +46,5 @@ struct QLXAudioProcessorTestAccess
     static float nextUniform (P& p) { return p.nextUniform(); }
     static float uniformFromGeneratorState (uint32_t state) { return P::uniformFromGeneratorState (state); }
     static float chainTanh (float x) { return P::chainTanh (x); }
+    static bool allowAvxKernel (bool allowed) { return P::allowAvxKernel (allowed); }
 };
