@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 // The degradation chain: drive and character shaping, pre-hold low-pass, jittered
 // sample-and-hold with quantiser, post-hold smoothing, noise and crackle, DC blocker,
@@ -297,70 +298,145 @@ QLX_ALWAYS_INLINE Lanes uniformPair (uint32_t s0, uint32_t s1) noexcept
 // tanh lane by lane, computed with exactly the operations of the C library's
 // single-precision tanh (the classic expm1-based algorithm: the same constants, the same
 // order of operations, the same branches, taken here as lane selects), so the results
-// are the same bits; without a library call per lane, which would also spill every
-// register of the loop.
-QLX_ALWAYS_INLINE F4 splatF (float v) noexcept { return F4 { v, v, v, v }; }
-QLX_ALWAYS_INLINE I4 splatI (int32_t v) noexcept { return I4 { v, v, v, v }; }
-QLX_ALWAYS_INLINE F4 pick (I4 m, F4 a, F4 b) noexcept { return (F4) (((I4) a & m) | ((I4) b & ~m)); }
-QLX_ALWAYS_INLINE I4 pickInt (I4 m, I4 a, I4 b) noexcept { return (a & m) | (b & ~m); }
+// are the same bits; without a library call per lane. V is a float vector type, IV the
+// integer vector of the same width (4 lanes in the chain's registers, 8 when shaping a
+// run of samples ahead).
+using F8 = float __attribute__ ((vector_size (32)));
+using I8 = int32_t __attribute__ ((vector_size (32)));
+
+template <typename V>
+QLX_ALWAYS_INLINE V splat (float v) noexcept
+{
+    V r;
+    for (int i = 0; i < static_cast<int> (sizeof (V) / sizeof (float)); ++i)
+        r[i] = v;
+    return r;
+}
+
+template <typename V, typename IV>
+QLX_ALWAYS_INLINE V pick (IV m, V a, V b) noexcept { return (V) (((IV) a & m) | ((IV) b & ~m)); }
+
+template <typename IV>
+QLX_ALWAYS_INLINE IV pickInt (IV m, IV a, IV b) noexcept { return (a & m) | (b & ~m); }
 
 // expm1 for arguments u >= 2 or u <= 0, the two ranges tanh needs. The library reduces
 // by k = 0, k = -1 or a rounded k; all three are taken here as one reduction with t = k
 // (x - 0 x ln2hi is x, x - (-1) x ln2hi is x + ln2hi, and so on: the same roundings).
-QLX_ALWAYS_INLINE F4 expm1Lanes (F4 x) noexcept
+template <typename V, typename IV>
+QLX_ALWAYS_INLINE V expm1Vec (V x) noexcept
 {
     constexpr float ln2Hi = 6.9313812256e-01f, ln2Lo = 9.0580006145e-06f, invLn2 = 1.4426950216e+00f;
     constexpr float q1 = -3.3333335072e-02f, q2 = 1.5873016091e-03f, q3 = -7.9365076090e-05f,
                     q4 = 4.0082177293e-06f, q5 = -2.0109921195e-07f;
+    constexpr int32_t signBit = static_cast<int32_t> (0x80000000u);
 
-    const I4 hx = (I4) x & 0x7fffffff;
-    const I4 negative = (I4) x < 0;
-    const I4 general = hx >= 0x3f851592;                              // |x| >= 1.5 ln2
-    const I4 nearOne = (hx > 0x3eb17218) & ~general;                  // 0.5 ln2 < |x| < 1.5 ln2 (x < 0 here)
+    const IV hx = (IV) x & 0x7fffffff;
+    const IV negative = (IV) x < 0;
+    const IV general = hx >= 0x3f851592;                 // |x| >= 1.5 ln2
+    const IV nearOne = (hx > 0x3eb17218) & ~general;     // 0.5 ln2 < |x| < 1.5 ln2 (x < 0 here)
 
-    const F4 halfSigned = (F4) (((I4) splatF (0.5f)) | (negative & (int32_t) 0x80000000u));
-    const I4 rounded = __builtin_convertvector (invLn2 * x + halfSigned, I4);
-    const I4 k = pickInt (general, rounded, nearOne); // nearOne lanes are -1, the rest 0
-    const F4 t = __builtin_convertvector (k, F4);
-    const F4 hi = x - t * ln2Hi;
-    const F4 lo = t * ln2Lo;
-    const F4 y = hi - lo;
-    const F4 c = (hi - y) - lo;
+    const V halfSigned = (V) (((IV) splat<V> (0.5f)) | (negative & signBit));
+    const IV rounded = __builtin_convertvector (invLn2 * x + halfSigned, IV);
+    const IV k = pickInt (general, rounded, nearOne); // nearOne lanes are -1, the rest 0
+    const V t = __builtin_convertvector (k, V);
+    const V hi = x - t * ln2Hi;
+    const V lo = t * ln2Lo;
+    const V y = hi - lo;
+    const V c = (hi - y) - lo;
 
-    const F4 hfx = 0.5f * y;
-    const F4 hxs = y * hfx;
-    const F4 r1 = 1.0f + hxs * (q1 + hxs * (q2 + hxs * (q3 + hxs * (q4 + hxs * q5))));
-    const F4 t3 = 3.0f - r1 * hfx;
-    const F4 e = hxs * ((r1 - t3) / (6.0f - y * t3));
-    const F4 e1 = (y * (e - c) - c) - hxs;
+    const V hfx = 0.5f * y;
+    const V hxs = y * hfx;
+    const V r1 = 1.0f + hxs * (q1 + hxs * (q2 + hxs * (q3 + hxs * (q4 + hxs * q5))));
+    const V t3 = 3.0f - r1 * hfx;
+    const V e = hxs * ((r1 - t3) / (6.0f - y * t3));
+    const V e1 = (y * (e - c) - c) - hxs;
 
-    const I4 exponentShift = k << 23;
-    const F4 powMinusK = (F4) ((0x7f - k) << 23);
-    const F4 far = (F4) ((I4) (1.0f - (e1 - y)) + exponentShift) - 1.0f;
-    const F4 mid = (F4) ((I4) ((1.0f - powMinusK) - (e1 - y)) + exponentShift);
-    const F4 high = (F4) ((I4) ((y - (e1 + powMinusK)) + 1.0f) + exponentShift);
+    const IV exponentShift = k << 23;
+    const V powMinusK = (V) ((0x7f - k) << 23);
+    const V far = (V) ((IV) (1.0f - (e1 - y)) + exponentShift) - 1.0f;
+    const V mid = (V) ((IV) ((1.0f - powMinusK) - (e1 - y)) + exponentShift);
+    const V high = (V) ((IV) ((y - (e1 + powMinusK)) + 1.0f) + exponentShift);
 
-    F4 result = pick ((k <= -2) | (k > 56), far, pick (k <= 22, mid, high));
+    V result = pick ((k <= -2) | (k > 56), far, pick (k <= 22, mid, high));
     result = pick (nearOne, 0.5f * (y - e1) - 0.5f, result);
     result = pick (k == 0, y - e1, result);
     return pick (hx < 0x33000000, x, result);
 }
 
-QLX_ALWAYS_INLINE Lanes tanhLanes (Lanes zl) noexcept
+template <typename V, typename IV>
+QLX_ALWAYS_INLINE V tanhVec (V z) noexcept
 {
-    const F4 z = zl.v;
-    const I4 ix = (I4) z & 0x7fffffff;
-    const F4 a = (F4) ix;
-    const I4 atLeastOne = ix >= 0x3f800000;
+    constexpr int32_t signBit = static_cast<int32_t> (0x80000000u);
+    const IV ix = (IV) z & 0x7fffffff;
+    const V a = (V) ix;
+    const IV atLeastOne = ix >= 0x3f800000;
 
     // |z| >= 1: 1 - 2 / (t + 2) with t = expm1 (2|z|); else -t / (t + 2) with t = expm1 (-2|z|).
-    const F4 t = expm1Lanes (a * pick (atLeastOne, splatF (2.0f), splatF (-2.0f)));
-    const F4 q = pick (atLeastOne, splatF (2.0f), (F4) ((I4) t ^ (int32_t) 0x80000000u)) / (t + 2.0f);
-    const F4 r = pick (atLeastOne, 1.0f - q, q);
-    const F4 large = pick (ix >= 0x41b00000, splatF (1.0f - 1.0e-30f), r);
-    F4 result = (F4) ((I4) large ^ ((I4) z & (int32_t) 0x80000000u));
+    const V t = expm1Vec<V, IV> (a * pick (atLeastOne, splat<V> (2.0f), splat<V> (-2.0f)));
+    const V q = pick (atLeastOne, splat<V> (2.0f), (V) ((IV) t ^ signBit)) / (t + 2.0f);
+    const V r = pick (atLeastOne, 1.0f - q, q);
+    const V large = pick (ix >= 0x41b00000, splat<V> (1.0f - 1.0e-30f), r);
+    V result = (V) ((IV) large ^ ((IV) z & signBit));
     result = pick (ix < 0x24000000, z * (1.0f + z), result);
-    return { pick (ix > 0x7f800000, z, result) };
+    return pick (ix > 0x7f800000, z, result);
+}
+
+QLX_ALWAYS_INLINE Lanes tanhLanes (Lanes zl) noexcept { return { tanhVec<F4, I4> (zl.v) }; }
+
+template <typename V, typename IV>
+QLX_ALWAYS_INLINE V finiteOrZeroVec (V x) noexcept
+{
+    return (V) ((IV) x & ((V) ((IV) x & 0x7fffffff) <= std::numeric_limits<float>::max()));
+}
+
+#define QLX_SHAPE_AHEAD 1
+#endif
+
+#if defined(__GNUC__)
+// Drive and the character's shaping for a vector of samples: the two channels of one
+// frame, or a run of samples of one channel. Only the first `lanes` lanes are powered.
+template <int C, typename V, typename IV>
+QLX_ALWAYS_INLINE V shapeVec (V dry, float driveG, const BlockSettings& b, int lanes) noexcept
+{
+    V x = splat<V> (driveG) * dry;
+
+    if constexpr (C == sampler || C == dac)
+        for (int i = 0; i < lanes; ++i)
+        {
+            const float v = x[i];
+            x[i] = v >= 0.0f ? std::pow (v, b.exponent) : -std::pow (-v, b.exponent);
+        }
+
+    if constexpr (C == eightBit || C == broken)
+        x = x * pick (x >= 0.0f, splat<V> (b.asymmetryUp), splat<V> (b.asymmetryDown));
+
+    if constexpr (C != clean)
+        x = tanhVec<V, IV> (splat<V> (b.k) * x) / splat<V> (b.norm);
+
+    if constexpr (C == broken)
+        x = x + splat<V> (0.025f) * x * x * x;
+
+    return finiteOrZeroVec<V, IV> (x);
+}
+
+template <int C, int NumCh>
+QLX_ALWAYS_INLINE Lanes shapeLanes (Lanes dry, float driveG, const BlockSettings& b) noexcept
+{
+    return { shapeVec<C, F4, I4> (dry.v, driveG, b, NumCh) };
+}
+
+// Shapes up to 64 samples of one channel ahead of the chain, eight at a time: the
+// shaping depends on nothing but the sample and settings that hold for the whole run.
+template <int C>
+QLX_ALWAYS_INLINE void shapeRun (const float* in, float* out, int n, float driveG, const BlockSettings& b) noexcept
+{
+    for (int j = 0; j < n; j += 8)
+    {
+        F8 v {};
+        std::memcpy (&v, in + j, sizeof (float) * static_cast<size_t> (std::min (8, n - j)));
+        const F8 x = shapeVec<C, F8, I8> (finiteOrZeroVec<F8, I8> (v), driveG, b, 8);
+        std::memcpy (out + j, &x, sizeof (x));
+    }
 }
 #else
 struct Lanes
@@ -440,6 +516,32 @@ inline Lanes tanhLanes (Lanes a) noexcept
     for (auto& x : a.v)
         x = std::tanh (x);
     return a;
+}
+#endif
+
+#if ! defined(QLX_SHAPE_AHEAD)
+template <int C, int NumCh>
+inline Lanes shapeLanes (Lanes dry, float driveG, const BlockSettings& b) noexcept
+{
+    Lanes x = Lanes::splat (driveG) * dry;
+
+    if constexpr (C == sampler || C == dac)
+        for (int ch = 0; ch < NumCh; ++ch)
+        {
+            const float v = x[ch];
+            x.set (ch, v >= 0.0f ? std::pow (v, b.exponent) : -std::pow (-v, b.exponent));
+        }
+
+    if constexpr (C == eightBit || C == broken)
+        x = x * select (notBelowZero (x), Lanes::splat (b.asymmetryUp), Lanes::splat (b.asymmetryDown));
+
+    if constexpr (C != clean)
+        x = tanhLanes (Lanes::splat (b.k) * x) / Lanes::splat (b.norm);
+
+    if constexpr (C == broken)
+        x = x + Lanes::splat (0.025f) * x * x * x;
+
+    return finiteOrZero (x);
 }
 #endif
 
@@ -528,33 +630,28 @@ struct ChainState
 // and the DC blocker's coefficient is below 1: the post-hold value is then bounded (the
 // held samples lie in [-1, 1] and the rest is convex blends and bounded gains), and so is
 // the DC blocker's output.
-template <int C, int NumCh, bool Fading, typename Derived, bool Checked = true>
+// Unity: drive, drive compensation, mix, output gain and power are all exactly 1, so
+// multiplying by them changes nothing and is left out; with Checked false the output is
+// then bounded as well (a bounded wet signal against any finite input cannot overflow).
+template <int C, int NumCh, bool Fading, typename Derived, bool Checked = true, bool Preshaped = false,
+          bool Unity = false>
 QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, const BlockSettings& b,
-                                     const Derived& d, float mix, float outGain, float power, float w) noexcept
+                                     const Derived& d, float mix, float outGain, float power, float w,
+                                     const float* shaped0 = nullptr, const float* shaped1 = nullptr,
+                                     int j = 0) noexcept
 {
     const Lanes in = Lanes::of (NumCh > 0 ? io[0][i] : 0.0f, NumCh > 1 ? io[1][i] : 0.0f);
     const Lanes dry = finiteOrZero (in);
 
-    // Drive, shape and pre-hold low-pass.
-    Lanes x = Lanes::splat (d.driveG) * dry;
+    // Drive and shaping (or its result worked out ahead), then the pre-hold low-pass.
+    Lanes x;
 
-    if constexpr (C == sampler || C == dac)
-        for (int ch = 0; ch < NumCh; ++ch)
-        {
-            const float v = x[ch];
-            x.set (ch, v >= 0.0f ? std::pow (v, b.exponent) : -std::pow (-v, b.exponent));
-        }
-
-    if constexpr (C == eightBit || C == broken)
-        x = x * select (notBelowZero (x), Lanes::splat (b.asymmetryUp), Lanes::splat (b.asymmetryDown));
-
-    if constexpr (C != clean)
-        x = tanhLanes (Lanes::splat (b.k) * x) / Lanes::splat (b.norm);
-
-    if constexpr (C == broken)
-        x = x + Lanes::splat (0.025f) * x * x * x;
-
-    x = finiteOrZero (x);
+    if constexpr (Preshaped)
+        x = Lanes::of (NumCh > 0 ? shaped0[j] : 0.0f, NumCh > 1 ? shaped1[j] : 0.0f);
+    else if constexpr (Unity && C == clean)
+        x = dry;
+    else
+        x = shapeLanes<C, NumCh> (dry, d.driveG, b);
 
     const Lanes cPre = Lanes::splat (d.cPre);
     st.preLowpass1 = (st.preLowpass1 - x) * cPre + x;
@@ -596,7 +693,10 @@ QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, co
     // Post-hold smoothing, noise, crackle, DC blocker, crossfade and the output mix.
     const Lanes held = st.heldSample;
     st.postLowpass = (st.postLowpass - held) * Lanes::splat (d.cPost) + held;
-    Lanes s = ((st.postLowpass - held) * Lanes::splat (d.blend) + held) * Lanes::splat (d.comp);
+    Lanes s = (st.postLowpass - held) * Lanes::splat (d.blend) + held;
+
+    if constexpr (! Unity)
+        s = s * Lanes::splat (d.comp);
 
     if (C == broken || d.noiseOn)
     {
@@ -656,9 +756,14 @@ QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, co
 
     st.lastWet = wet;
 
-    const Lanes out = finiteOrZero ((((wet - dry) * Lanes::splat (mix) + dry) * Lanes::splat (outGain) - dry)
-                                        * Lanes::splat (power)
-                                    + dry);
+    Lanes out;
+
+    if constexpr (Unity && ! Checked)
+        out = (((wet - dry) + dry) - dry) + dry;
+    else
+        out = finiteOrZero ((((wet - dry) * Lanes::splat (mix) + dry) * Lanes::splat (outGain) - dry)
+                                * Lanes::splat (power)
+                            + dry);
 
     if constexpr (NumCh > 0)
         io[0][i] = out[0];
@@ -748,6 +853,42 @@ void updateDerived (Derived& d, int c, double sampleRate, float rateV, float jit
     }
 }
 
+// The rest of a block once every smoother rests and no crossfade runs.
+template <int C, int NumCh, bool Checked, bool Unity, typename Derived>
+QLX_ALWAYS_INLINE void runSteady (ChainState& st, float* const* io, int i, int numSamples, const BlockSettings& b,
+                                  const Derived& d, float mix, float outGain, float power) noexcept
+{
+#if defined(QLX_SHAPE_AHEAD)
+    // "Clean" only drives: cheaper in the loop than through a buffer.
+    if constexpr (C == clean)
+    {
+        for (; i < numSamples; ++i)
+            processFrame<C, NumCh, false, Derived, Checked, false, Unity> (st, io, i, b, d, mix, outGain, power, 1.0f);
+
+        return;
+    }
+
+    constexpr int run = 64;
+    alignas (32) float shaped[2][run + 8];
+
+    while (i < numSamples)
+    {
+        const int n = std::min (run, numSamples - i);
+
+        for (int ch = 0; ch < NumCh; ++ch)
+            shapeRun<C> (io[ch] + i, shaped[ch], n, d.driveG, b);
+
+        for (int j = 0; j < n; ++j)
+            processFrame<C, NumCh, false, Derived, Checked, true, Unity> (st, io, i + j, b, d, mix, outGain, power,
+                                                                          1.0f, shaped[0], shaped[1], j);
+        i += n;
+    }
+#else
+    for (; i < numSamples; ++i)
+        processFrame<C, NumCh, false, Derived, Checked, false, Unity> (st, io, i, b, d, mix, outGain, power, 1.0f);
+#endif
+}
+
 template <int C, int NumCh, typename Derived>
 QLX_ALWAYS_INLINE void runChainBody (ChainState& st, float* const* io, int numSamples, const BlockSettings& b,
                                      Smoothers& sm, Derived& d, double sampleRate, int crossfadeLength) noexcept
@@ -800,12 +941,14 @@ QLX_ALWAYS_INLINE void runChainBody (ChainState& st, float* const* io, int numSa
                          && std::isfinite (held.noiseAmt) && std::isfinite (held.crackleAmt)
                          && settings.dcCoefficient < 1.0f;
 
-    if (bounded)
-        for (; i < numSamples; ++i)
-            processFrame<C, NumCh, false, Derived, false> (local, channels, i, settings, held, mixV, outV, powerV, 1.0f);
+    const bool unity = held.driveG == 1.0f && held.comp == 1.0f && mixV == 1.0f && outV == 1.0f && powerV == 1.0f;
+
+    if (bounded && unity)
+        runSteady<C, NumCh, false, true> (local, channels, i, numSamples, settings, held, mixV, outV, powerV);
+    else if (bounded)
+        runSteady<C, NumCh, false, false> (local, channels, i, numSamples, settings, held, mixV, outV, powerV);
     else
-        for (; i < numSamples; ++i)
-            processFrame<C, NumCh, false> (local, channels, i, settings, held, mixV, outV, powerV, 1.0f);
+        runSteady<C, NumCh, true, false> (local, channels, i, numSamples, settings, held, mixV, outV, powerV);
 
     st = local;
 }
@@ -817,14 +960,15 @@ void runChain (ChainState& st, float* const* io, int numSamples, const BlockSett
     runChainBody<C, NumCh> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
 }
 
-// The same code once more for processors with AVX: its three-operand instructions save
-// most of the register copies of the two-operand SSE forms. Only AVX itself is enabled
-// (no FMA), so every operation and its rounding stay exactly the same.
+// The same code once more for processors with AVX2: its three-operand instructions save
+// most of the register copies of the two-operand SSE forms, and the shaping runs eight
+// samples wide. Only AVX2 itself is enabled (no FMA), so every operation and its rounding
+// stay exactly the same.
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
  #define QLX_AVX_KERNEL 1
 
 template <int C, int NumCh, typename Derived>
-__attribute__ ((target ("avx"))) void runChainAvx (ChainState& st, float* const* io, int numSamples,
+__attribute__ ((target ("avx2"))) void runChainAvx (ChainState& st, float* const* io, int numSamples,
                                                    const BlockSettings& b, Smoothers& sm, Derived& d,
                                                    double sampleRate, int crossfadeLength) noexcept
 {
@@ -835,7 +979,7 @@ __attribute__ ((target ("avx"))) void runChainAvx (ChainState& st, float* const*
 const bool cpuHasAvx = []
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx") != 0;
+    return __builtin_cpu_supports ("avx2") != 0;
 }();
 #else
  #define QLX_AVX_KERNEL 0
