@@ -154,7 +154,7 @@ private:
     float nextUniform();
     static float uniformFromGeneratorState (uint32_t state) noexcept;
     static float chainTanh (float x) noexcept;
-    static bool allowAvxKernel (bool allowed) noexcept; // returns whether this CPU has AVX
+    static bool allowAvxKernel (bool allowed) noexcept; // returns whether this CPU has AVX2
 
     //==============================================================================
     PresetManager presetManager;

@@ -17,6 +17,8 @@
 
 #if defined(__GNUC__)
  #define QLX_ALWAYS_INLINE inline __attribute__ ((always_inline))
+ // The eight-wide helpers are always inlined, so no 32-byte vector ever crosses a call.
+ #pragma GCC diagnostic ignored "-Wpsabi"
 #else
  #define QLX_ALWAYS_INLINE inline
 #endif
