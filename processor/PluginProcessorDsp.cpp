@@ -194,6 +194,14 @@ float readRaw (const std::atomic<float>* raw, float fallback) noexcept
     return raw != nullptr ? raw->load (std::memory_order_relaxed) : fallback;
 }
 
+// A rate that is not a number would make the hold countdown and the filter states NaN
+// for good; it reads as the rate used when the parameter is missing.
+float readRate (const std::atomic<float>* raw) noexcept
+{
+    const float v = readRaw (raw, 12000.0f);
+    return std::isfinite (v) ? v : 12000.0f;
+}
+
 float decibelsToGain (float dB) noexcept
 {
     return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f;
@@ -1078,7 +1086,7 @@ void QLXAudioProcessor::prepareToPlay (double newSampleRate, int)
     const float maxRate = std::max (static_cast<float> (sampleRate), 250.0f);
     const float noiseDb = readRaw (rawNoise, -200.0f);
 
-    rateSmoother.setCurrentAndTargetValue (clampTo (readRaw (rawRate, 12000.0f), 250.0f, maxRate));
+    rateSmoother.setCurrentAndTargetValue (clampTo (readRate (rawRate), 250.0f, maxRate));
     jitterSmoother.setCurrentAndTargetValue (rawJitter != nullptr ? unitFraction (rawJitter->load()) : 0.0f);
     aliasSmoother.setCurrentAndTargetValue (rawAlias != nullptr ? unitFraction (rawAlias->load()) : 0.55f);
     driveGainSmoother.setCurrentAndTargetValue (rawDrive != nullptr ? decibelsToGain (rawDrive->load()) : 1.0f);
@@ -1127,7 +1135,7 @@ void QLXAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     const float maxRate = std::max (static_cast<float> (sampleRate), 250.0f);
     const float noiseDb = readRaw (rawNoise, -200.0f);
 
-    setTarget (rateSmoother, clampTo (readRaw (rawRate, 12000.0f), 250.0f, maxRate));
+    setTarget (rateSmoother, clampTo (readRate (rawRate), 250.0f, maxRate));
     setTarget (jitterSmoother, rawJitter != nullptr ? unitFraction (rawJitter->load()) : 0.0f);
     setTarget (aliasSmoother, rawAlias != nullptr ? unitFraction (rawAlias->load()) : 0.55f);
     setTarget (driveGainSmoother, rawDrive != nullptr ? decibelsToGain (rawDrive->load()) : 1.0f);

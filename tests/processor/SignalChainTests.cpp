@@ -287,6 +287,35 @@ TEST (SignalChain, NonFiniteInputsActAsSilenceAndNeverReachTheState)
     }
 }
 
+// A host can write a normalised value that is not a number; the chain must come back
+// once the rate is sane again (the clock keeps capturing, states stay finite).
+TEST (SignalChain, ARateThatIsNotANumberDoesNotStopTheClock)
+{
+    QLXAudioProcessor p;
+    p.prepareToPlay (44100.0, 256);
+    p.valueTreeState.getParameter ("rate")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+
+    for (int block = 0; block < 8; ++block)
+    {
+        auto b = noiseBuffer (2, 256, 70 + block);
+        process (p, b);
+        for (int i = 0; i < 256; ++i)
+            ASSERT_TRUE (std::isfinite (b.getSample (0, i)));
+    }
+
+    setPlainValue (p, "rate", 96000.0f);
+    processSilence (p, 2048, 256);
+
+    EXPECT_TRUE (std::isfinite (Access::holdCountdown (p)));
+    for (float* slots : { Access::preLowpass1 (p), Access::preLowpass2 (p), Access::postLowpass (p) })
+        EXPECT_TRUE (std::isfinite (slots[0]));
+
+    const uint32_t before = Access::rngState (p);
+    auto b = noiseBuffer (2, 100, 80);
+    process (p, b);
+    EXPECT_EQ (drawsBetween (before, Access::rngState (p)), 100) << "a capture at every sample again";
+}
+
 TEST (SignalChain, SameSeedSameSettingsSameOutput)
 {
     auto render = [] (uint32_t seed)
