@@ -41,4 +41,10 @@ struct QLXAudioProcessorTestAccess
     static std::atomic<bool>& currentPresetModified (P& p) { return p.currentPresetModified; }
     static const AppData& appData (P& p) { return p.appData; }
     static const AppInfo& appInfo (P& p) { return p.appInfo; }
+
+    static const auto& derivedCache (P& p) { return p.derivedCache; }
+    static float nextUniform (P& p) { return p.nextUniform(); }
+    static float uniformFromGeneratorState (uint32_t state) { return P::uniformFromGeneratorState (state); }
+    static float chainTanh (float x) { return P::chainTanh (x); }
+    static bool allowAvxKernel (bool allowed) { return P::allowAvxKernel (allowed); }
 };

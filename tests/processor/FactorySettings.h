@@ -1,0 +1,47 @@
+#pragma once
+
+#include "PluginProcessor.h"
+
+// The ten factory sounds as plain parameter values, for tests and benchmarks that
+// need realistic settings without going through the preset code.
+struct FactorySetting
+{
+    const char* name;
+    float character, bits, rate, jitter, alias, drive, noise, quantize, dither, mix, output;
+};
+
+inline constexpr FactorySetting factorySettings[] = {
+    { "Default", 0, 12, 12000, 0, 55, 0, -96, 0, 0, 100, 0 },
+    { "Vintage Sampler", 1, 12, 22050, 9, 28, 4, -76, 0, 1, 100, -1 },
+    { "8-Bit Drums", 2, 8, 12000, 11, 68, 6, -66, 1, 0, 100, -2 },
+    { "Early Digital", 3, 16, 32000, 4, 22, 2, -88, 0, 1, 100, -0.5f },
+    { "Crunchy DAC", 4, 10, 16000, 18, 48, 7, -72, 2, 1, 100, -2.5f },
+    { "Broken Clock", 5, 7, 8000, 58, 88, 8, -58, 1, 0, 100, -4 },
+    { "Lo-Fi Vocal", 1, 11, 14000, 7, 20, 2.5f, -78, 0, 1, 72, -1 },
+    { "Drum Machine", 2, 9, 18000, 5, 56, 4.5f, -74, 0, 0, 100, -1.5f },
+    { "Subtle Digital Age", 3, 14, 30000, 3, 15, 1, -92, 0, 1, 45, 0 },
+    { "Total Data Loss", 5, 4, 2600, 84, 100, 12, -48, 2, 0, 100, -6 },
+};
+
+inline void setPlainValue (QLXAudioProcessor& p, const char* id, float plain)
+{
+    auto* param = p.valueTreeState.getParameter (id);
+    jassert (param != nullptr);
+    param->setValueNotifyingHost (param->convertTo0to1 (plain));
+}
+
+inline void applySetting (QLXAudioProcessor& p, const FactorySetting& s, bool power = true)
+{
+    setPlainValue (p, "power", power ? 1.0f : 0.0f);
+    setPlainValue (p, "character", s.character);
+    setPlainValue (p, "bits", s.bits);
+    setPlainValue (p, "rate", s.rate);
+    setPlainValue (p, "jitter", s.jitter);
+    setPlainValue (p, "alias", s.alias);
+    setPlainValue (p, "drive", s.drive);
+    setPlainValue (p, "noise", s.noise);
+    setPlainValue (p, "quantize", s.quantize);
+    setPlainValue (p, "dither", s.dither);
+    setPlainValue (p, "mix", s.mix);
+    setPlainValue (p, "output", s.output);
+}
