@@ -202,8 +202,13 @@ float readRate (const std::atomic<float>* raw) noexcept
     return std::isfinite (v) ? v : 12000.0f;
 }
 
+// A level that is not a number reads as 0 dB: a multiplicative ramp towards 0 or
+// infinity never comes back, so the gain would stay broken until prepareToPlay.
 float decibelsToGain (float dB) noexcept
 {
+    if (! std::isfinite (dB))
+        return 1.0f;
+
     return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f;
 }
 

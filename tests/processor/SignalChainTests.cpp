@@ -316,6 +316,45 @@ TEST (SignalChain, ARateThatIsNotANumberDoesNotStopTheClock)
     EXPECT_EQ (drawsBetween (before, Access::rngState (p)), 100) << "a capture at every sample again";
 }
 
+TEST (SignalChain, GainsStayFiniteWhenDriveOrOutputIsNotANumber)
+{
+    // Every state stays finite: a ramp of a gain smoother towards a level that is not
+    // a number must not hold NaN or infinity on the way, nor on the way back.
+    auto gainsAreFinite = [] (QLXAudioProcessor& p)
+    {
+        return std::isfinite (Access::driveGainSmoother (p).getCurrentValue())
+            && std::isfinite (Access::outputGainSmoother (p).getCurrentValue());
+    };
+
+    for (const auto* id : { "drive", "output" })
+    {
+        SCOPED_TRACE (id);
+        QLXAudioProcessor p;
+        p.prepareToPlay (44100.0, 256);
+
+        for (float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(), 6.0f })
+        {
+            p.valueTreeState.getParameter (id)->setValueNotifyingHost (bad);
+            if (bad == 6.0f)
+                setPlainValue (p, id, 6.0f);
+
+            // One-sample blocks, so every step of the ramps is looked at.
+            for (int i = 0; i < 1500; ++i)
+            {
+                auto b = noiseBuffer (2, 1, 90 + i);
+                process (p, b);
+                ASSERT_TRUE (std::isfinite (b.getSample (0, 0)));
+                ASSERT_TRUE (gainsAreFinite (p)) << "after " << i << " samples towards " << bad;
+            }
+        }
+
+        auto b = noiseBuffer (2, 256, 99);
+        process (p, b);
+        EXPECT_GT (b.getMagnitude (0, 256), 0.05f) << "the chain sounds again";
+    }
+}
+
 TEST (SignalChain, SameSeedSameSettingsSameOutput)
 {
     auto render = [] (uint32_t seed)
