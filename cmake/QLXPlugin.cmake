@@ -64,6 +64,10 @@ target_link_libraries(QLXCrumblix
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
+# The audio path promises the same output bits everywhere; fused multiply-adds
+# (the default on some targets) would change the rounding.
+target_compile_options(QLXCrumblix PUBLIC $<$<CXX_COMPILER_ID:GNU,Clang>:-ffp-contract=off>)
+
 if(QLX_LTO AND CMAKE_BUILD_TYPE STREQUAL "Release")
     target_link_libraries(QLXCrumblix PUBLIC juce::juce_recommended_lto_flags)
     # Let GCC's LTO use every core when it relinks JUCE for each format.
