@@ -31,16 +31,13 @@ juce::File PresetManager::getPresetFile (const juce::String& presetName) const
 {
     const auto folder = getPresetsDirectory();
 
-    // A listed name is a file name already: act on that file, even where the
-    // name rule would map it elsewhere (trailing spaces, other scripts).
-    if (presetName.isNotEmpty() && ! presetName.containsAnyOf ("/\\")
-        && presetName != "." && presetName != "..")
-    {
-        const auto listed = folder.getChildFile (presetName + ".xml");
-
-        if (listed.getParentDirectory() == folder && listed.existsAsFile())
-            return listed;
-    }
+    // A listed name acts on the very file it was listed from, even where the
+    // name rule would map it elsewhere ("Lead " of "Lead .xml", other scripts,
+    // hidden files). Taken from the folder itself, so it is always a child of it.
+    if (folder.isDirectory())
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.xml"))
+            if (file.getFileNameWithoutExtension() == presetName)
+                return file;
 
     return folder.getChildFile (fileNameForPreset (presetName));
 }
