@@ -304,6 +304,7 @@ TEST_F (Presets, NonFiniteValuesInAPresetFileBecomeDefaults)
 TEST_F (Presets, ExternalEntitiesAreNotRead)
 {
     // A preset must not make the parser read other files.
+    ASSERT_TRUE (folder().createDirectory());
     ASSERT_TRUE (folder().getSiblingFile ("secret.txt").replaceWithText ("<!ENTITY x \"7\">"));
     writePreset ("Entity.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE PARAMETERS SYSTEM \"../secret.txt\">\n"
                                "<PARAMETERS><PARAM id=\"bits\" value=\"&x;\"/></PARAMETERS>");
