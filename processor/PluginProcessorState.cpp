@@ -20,15 +20,46 @@ bool isUsableSize (float value)
     return std::isfinite (value) && value > 0.0f;
 }
 
-// The framework reads "nan" as a number and would hand it to the parameter;
-// a value that is not finite counts as absent, so the parameter takes its default.
-juce::ValueTree withFiniteValues (juce::ValueTree tree)
+// The tree handed to the store names every parameter with a finite value.
+// The store would add a missing parameter without any value and leave it out
+// of every later copy until it changes, so snapshots of one state could
+// differ; and it reads "nan" as a number. A missing or non-finite value means
+// the parameter's default.
+juce::ValueTree withEveryParameterValue (juce::ValueTree tree, const juce::Array<juce::AudioProcessorParameter*>& parameters)
 {
+    static const juce::Identifier idKey ("id");
     static const juce::Identifier valueKey ("value");
+    static const juce::Identifier paramType ("PARAM");
 
-    for (auto child : tree)
-        if (child.hasProperty (valueKey) && ! std::isfinite (static_cast<double> (child.getProperty (valueKey))))
-            child.removeProperty (valueKey, nullptr);
+    for (auto* p : parameters)
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p);
+
+        if (parameter == nullptr)
+            continue;
+
+        // The store binds the last child that carries the ID, whatever its type.
+        juce::ValueTree child;
+
+        for (int i = tree.getNumChildren(); --i >= 0;)
+        {
+            if (tree.getChild (i).getProperty (idKey).toString() == parameter->paramID)
+            {
+                child = tree.getChild (i);
+                break;
+            }
+        }
+
+        if (! child.isValid())
+        {
+            child = juce::ValueTree (paramType);
+            child.setProperty (idKey, parameter->paramID, nullptr);
+            tree.appendChild (child, nullptr);
+        }
+
+        if (! child.hasProperty (valueKey) || ! std::isfinite (static_cast<double> (child.getProperty (valueKey))))
+            child.setProperty (valueKey, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+    }
 
     return tree;
 }
@@ -75,7 +106,7 @@ void QLXAudioProcessor::restoreFullState (const juce::ValueTree& state, bool app
     // The store gets its own copy, so a snapshot held by an undo step never
     // sees what the store later writes into its tree. replaceState takes the
     // store's lock itself.
-    valueTreeState.replaceState (withFiniteValues (state.createCopy()));
+    valueTreeState.replaceState (withEveryParameterValue (state.createCopy(), getParameters()));
 
     isRestoringState = false;
 
