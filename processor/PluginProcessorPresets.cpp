@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "XmlText.h"
 
 namespace
 {
@@ -108,9 +109,10 @@ bool QLXAudioProcessor::loadUserPreset (const juce::String& name)
         return false;
 
     // Parsed from its text, so the file cannot make the parser open other files
-    // (external entities).
-    juce::XmlDocument document (file.loadFileAsString());
-    const auto xml = document.getDocumentElement();
+    // (external entities); the text is made well-formed UTF-8 first.
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const auto xml = parseOutsideXml (textFromFileData (bytes));
 
     if (xml == nullptr)
         return false;

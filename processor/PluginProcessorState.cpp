@@ -1,6 +1,8 @@
 #include "PluginProcessor.h"
+#include "XmlText.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -144,12 +146,28 @@ void QLXAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QLXAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr)
+    // The framework's reader (getXmlFromBinary) hands the bytes to the XML parser
+    // as they are, and the parser reads past the end of text that is not
+    // well-formed UTF-8 and loops on some text; so the same checks here, with
+    // the text made well-formed and checked first.
+    if (data == nullptr || sizeInBytes <= 8)
         return;
 
-    // Checks the size, the magic number and a positive count, cuts the count
-    // to the bytes present and parses the text.
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto* bytes = static_cast<const char*> (data);
+    uint32_t magic = 0, count = 0;
+    std::memcpy (&magic, bytes, 4);
+    std::memcpy (&count, bytes + 4, 4);
+
+    if (juce::ByteOrder::swapIfBigEndian (magic) != 0x21324356u)
+        return;
+
+    const auto signedCount = static_cast<int32_t> (juce::ByteOrder::swapIfBigEndian (count));
+
+    if (signedCount <= 0)
+        return;
+
+    const auto textSize = juce::jmin (signedCount, sizeInBytes - 8);
+    const auto xml = parseOutsideXml (utf8TextFromBytes (bytes + 8, static_cast<size_t> (textSize)));
 
     if (xml == nullptr)
         return;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace qlxfuzz
 {
@@ -15,7 +14,9 @@ void fail (const char* what)
 
 void initialise()
 {
-    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInit;
+    // Never shut down: JUCE's own statics may be gone by the time a static
+    // owner would run its destructor at exit.
+    static juce::ScopedJuceInitialiser_GUI* juceInit = nullptr;
 
     if (juceInit != nullptr)
         return;
@@ -26,7 +27,7 @@ void initialise()
         fail ("no temporary home");
 
     setenv ("HOME", homeTemplate, 1);
-    juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    juceInit = new juce::ScopedJuceInitialiser_GUI();
 }
 
 void checkSane (QLXAudioProcessor& p)

@@ -1,0 +1,100 @@
+#include "XmlText.h"
+
+#include <cstring>
+#include <string>
+
+juce::String utf8TextFromBytes (const void* data, size_t size)
+{
+    const auto* b = static_cast<const unsigned char*> (data);
+    std::string out;
+    out.reserve (size);
+
+    size_t i = 0;
+
+    while (i < size && b[i] != 0)
+    {
+        const unsigned c = b[i];
+
+        if (c < 0x80)
+        {
+            out += static_cast<char> (c);
+            ++i;
+            continue;
+        }
+
+        // Length and the allowed range of the first continuation byte (no
+        // overlong forms, no surrogates, nothing above U+10FFFF).
+        size_t extra = 0;
+        unsigned lo = 0x80, hi = 0xBF;
+
+        if (c >= 0xC2 && c <= 0xDF)
+            extra = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+        {
+            extra = 2;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        }
+        else if (c >= 0xF0 && c <= 0xF4)
+        {
+            extra = 3;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        }
+
+        bool wellFormed = extra > 0 && i + extra < size;
+
+        for (size_t k = 1; wellFormed && k <= extra; ++k)
+        {
+            const unsigned next = b[i + k];
+            wellFormed = k == 1 ? (next >= lo && next <= hi) : (next >= 0x80 && next <= 0xBF);
+        }
+
+        if (wellFormed)
+        {
+            out.append (reinterpret_cast<const char*> (b + i), extra + 1);
+            i += extra + 1;
+        }
+        else
+        {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+
+    return juce::String::fromUTF8 (out.data(), static_cast<int> (juce::jmin (out.size(), static_cast<size_t> (0x7fffffff))));
+}
+
+juce::String textFromFileData (const juce::MemoryBlock& data)
+{
+    if (data.getSize() > 0x7fffffff)
+        return {};
+
+    // Converts UTF-16 with a byte-order mark; anything else comes back as its bytes.
+    const auto text = juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize()));
+    const auto* raw = text.toRawUTF8();
+    return utf8TextFromBytes (raw, std::strlen (raw));
+}
+
+std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text)
+{
+    // The root element starts at the first '<' that opens neither a processing
+    // instruction nor a comment or declaration.
+    int rootStart = -1;
+
+    for (int i = text.indexOfChar ('<'); i >= 0; i = text.indexOfChar (i + 1, '<'))
+    {
+        const auto next = text[i + 1];
+
+        if (next != '?' && next != '!')
+        {
+            rootStart = i;
+            break;
+        }
+    }
+
+    if (rootStart >= 0 && text.indexOf (rootStart, "<?") >= 0)
+        return {};
+
+    return juce::parseXML (text);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Text from bytes that should be UTF-8, up to the first zero byte. Every byte
+// that does not start a well-formed sequence becomes U+FFFD: the framework's
+// XML parser trusts the lead bytes and would read past the end otherwise.
+juce::String utf8TextFromBytes (const void* data, size_t size);
+
+// The text of a file's bytes as the framework reads it (byte-order marks of
+// UTF-8 and UTF-16 honoured), made well-formed the same way.
+juce::String textFromFileData (const juce::MemoryBlock& data);
+
+// The framework's XML parser on text from outside (host blocks, preset files).
+// Refuses, as text that does not parse, a processing instruction ("<?") after
+// the start of the root element: the framework's parser loops for ever on one
+// that is followed by text inside an element.
+std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);

@@ -1,0 +1,76 @@
+#include "XmlText.h"
+#include "ProcessorTestAccess.h"
+#include "TestHelpers.h"
+
+#include <cstring>
+#include <string>
+
+TEST (Utf8Text, KeepsWellFormedTextAndReplacesEverythingElse)
+{
+    const juce::String bad = juce::CharPointer_UTF8 ("\xef\xbf\xbd");
+
+    const std::pair<std::string, juce::String> cases[] = {
+        { "plain", "plain" },
+        { "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb9", juce::CharPointer_UTF8 ("Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb9") },
+        { "Caf\xe9", "Caf" + bad },                       // Latin-1
+        { "ab\xf0", "ab" + bad },                         // lead byte at the very end
+        { "\xe2\x82", bad + bad },                        // cut sequence
+        { "\xc0\xaf", bad + bad },                        // overlong
+        { "\xed\xa0\x80", bad + bad + bad },              // surrogate
+        { "\xf4\x90\x80\x80", bad + bad + bad + bad },    // above U+10FFFF
+        { std::string ("ab\0cd", 5), "ab" },              // stops at a zero byte
+        { std::string ("\0cd", 3), "" },
+    };
+
+    for (const auto& [bytes, expected] : cases)
+    {
+        const auto text = utf8TextFromBytes (bytes.data(), bytes.size());
+        EXPECT_EQ (text, expected) << bytes;
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) std::strlen (text.toRawUTF8())));
+    }
+}
+
+TEST (Utf8Text, HostBlockWithMalformedTextAtItsEndStillApplies)
+{
+    QLXAudioProcessor p;
+    // "é" in Latin-1 inside the name, and a lone lead byte as the very last byte.
+    auto block = qlxtest::blockWithBytes ("<PARAMETERS uiCurrentPresetName=\"Caf\xe9\"><PARAM id=\"bits\" value=\"4\"/></PARAMETERS>\xf0");
+    block.setSize (block.getSize() - 1); // no zero byte after the text
+
+    p.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (qlxtest::value (p, "bits"), 4.0f);
+    EXPECT_EQ (p.getCurrentPresetName(), juce::String (juce::CharPointer_UTF8 ("Caf\xef\xbf\xbd")));
+}
+
+TEST (XmlText, ProcessingInstructionsInsideTheRootAreRefused)
+{
+    // The framework's parser never returns from the first two.
+    const std::pair<const char*, bool> cases[] = {
+        { "<a><?x?>b</a>", false },
+        { "<?xml version=\"1.0\"?> <PARAMETERS><PARAM id=\"bits\"/> <?pi?> text</PARAMETERS>", false },
+        { "<a b=\"1\"/><?trailing?>", false },
+        { "<?xml version=\"1.0\"?>\n<?style sheet?>\n<!-- note --><a/>", true },
+        { "<a>&lt;?not one?&gt;</a>", true },
+        { "<a b=\"&lt;?\"/>", true },
+    };
+
+    for (const auto& [text, parses] : cases)
+        EXPECT_EQ (parseOutsideXml (text) != nullptr, parses) << text;
+}
+
+TEST (XmlText, HostBlockAndPresetWithALoopingInstructionChangeNothing)
+{
+    const std::string text = "<PARAMETERS><PARAM id=\"bits\" value=\"3\"/><?x?>b</PARAMETERS>";
+
+    QLXAudioProcessor p;
+    const auto before = qlxtest::stateBlock (p);
+    qlxtest::restoreBlock (p, qlxtest::blockWithBytes (text));
+    EXPECT_EQ (qlxtest::stateBlock (p), before);
+
+    auto& manager = QLXAudioProcessorTestAccess::presetManager (p);
+    manager.getPresetsDirectory().createDirectory();
+    ASSERT_TRUE (manager.getPresetsDirectory().getChildFile ("Loop.xml").replaceWithText (text));
+    EXPECT_FALSE (p.loadUserPreset ("Loop"));
+    EXPECT_EQ (qlxtest::stateBlock (p), before);
+    manager.getPresetsDirectory().deleteRecursively();
+}
