@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -15,18 +16,20 @@ const juce::Identifier windowSizeSetKey ("uiSavedWindowSizeSet");
 
 const juce::String noPresetName ("Presets");
 
-// A size from a stored state is used only when it is a real, positive number:
-// NaN, infinities and non-positive values count as absent.
-bool isUsableSize (float value)
+// A size from a stored state is used only when it is a positive number that a
+// float holds: NaN, infinities, non-positive and huge values count as absent.
+bool isUsableSize (double value)
 {
-    return std::isfinite (value) && value > 0.0f;
+    return value > 0.0 && value <= static_cast<double> (std::numeric_limits<float>::max())
+           && static_cast<float> (value) > 0.0f;
 }
 
-// The tree handed to the store names every parameter with a finite value.
-// The store would add a missing parameter without any value and leave it out
-// of every later copy until it changes, so snapshots of one state could
-// differ; and it reads "nan" as a number. A missing or non-finite value means
-// the parameter's default.
+// The tree handed to the store names every parameter with the value it will
+// take. The store would add a missing parameter without any value and keep a
+// value it clamps or snaps as written, until the parameter changes; copies of
+// one state could then differ (spurious undo steps, blocks that change on every
+// save). It would also read "nan" as a number. A missing or non-finite value
+// means the parameter's default.
 juce::ValueTree withEveryParameterValue (juce::ValueTree tree, const juce::Array<juce::AudioProcessorParameter*>& parameters)
 {
     static const juce::Identifier idKey ("id");
@@ -59,8 +62,15 @@ juce::ValueTree withEveryParameterValue (juce::ValueTree tree, const juce::Array
             tree.appendChild (child, nullptr);
         }
 
-        if (! child.hasProperty (valueKey) || ! std::isfinite (static_cast<double> (child.getProperty (valueKey))))
-            child.setProperty (valueKey, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        const auto& range = parameter->getNormalisableRange();
+        const double stored = child.getProperty (valueKey, std::numeric_limits<double>::quiet_NaN());
+
+        const auto plain = std::isfinite (stored)
+                               ? static_cast<float> (juce::jlimit (static_cast<double> (range.start),
+                                                                   static_cast<double> (range.end), stored))
+                               : parameter->convertFrom0to1 (parameter->getDefaultValue());
+
+        child.setProperty (valueKey, parameter->convertFrom0to1 (parameter->convertTo0to1 (plain)), nullptr);
     }
 
     return tree;
@@ -115,13 +125,10 @@ void QLXAudioProcessor::restoreFullState (const juce::ValueTree& state, bool app
     if (applyPresetInfo)
         setCurrentPresetInfo (name, isUser, modified);
 
-    const auto w = static_cast<float> (width);
-    const auto h = static_cast<float> (height);
-
-    if (sizeSet && isUsableSize (w) && isUsableSize (h))
+    if (sizeSet && isUsableSize (width) && isUsableSize (height))
     {
-        uiSavedWindowWidth = w;
-        uiSavedWindowHeight = h;
+        uiSavedWindowWidth = static_cast<float> (width);
+        uiSavedWindowHeight = static_cast<float> (height);
         uiSavedWindowSizeSet = true;
     }
     else

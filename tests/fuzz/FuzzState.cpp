@@ -5,6 +5,7 @@
 #include "FuzzCommon.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -53,7 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     q.getStateInformation (again);
 
     if (again != saved)
+    {
+        std::fprintf (stderr, "saved: %s\nagain: %s\n", static_cast<const char*> (saved.getData()) + 8,
+                      static_cast<const char*> (again.getData()) + 8);
         qlxfuzz::fail ("saved block does not round-trip");
+    }
 
     // Undo and redo over the restored tree.
     q.beginUndoTransaction ("Edit Bits");
