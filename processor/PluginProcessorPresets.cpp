@@ -117,7 +117,7 @@ bool QLXAudioProcessor::loadUserPreset (const juce::String& name)
     if (xml == nullptr)
         return false;
 
-    const auto tree = juce::ValueTree::fromXml (*xml);
+    const auto tree = treeFromOutsideXml (*xml);
 
     if (! tree.isValid())
         return false;

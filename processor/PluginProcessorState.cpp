@@ -179,7 +179,7 @@ void QLXAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr)
         return;
 
-    restoreFullState (juce::ValueTree::fromXml (*xml), true);
+    restoreFullState (treeFromOutsideXml (*xml), true);
 
     {
         const juce::ScopedLock sl (undoLock);

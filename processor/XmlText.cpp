@@ -98,3 +98,50 @@ std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text)
 
     return juce::parseXML (text);
 }
+
+namespace
+{
+void dropRepeatedProperties (juce::ValueTree tree)
+{
+    juce::Array<juce::Identifier> seen;
+    bool repeated = false;
+
+    for (int i = 0; i < tree.getNumProperties() && ! repeated; ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        repeated = seen.contains (name);
+        seen.add (name);
+    }
+
+    if (repeated)
+    {
+        juce::NamedValueSet first;
+
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            const auto name = tree.getPropertyName (i);
+
+            if (! first.contains (name))
+                first.set (name, tree.getProperty (name));
+        }
+
+        tree.removeAllProperties (nullptr);
+
+        for (const auto& property : first)
+            tree.setProperty (property.name, property.value, nullptr);
+    }
+
+    for (auto child : tree)
+        dropRepeatedProperties (child);
+}
+} // namespace
+
+juce::ValueTree treeFromOutsideXml (const juce::XmlElement& xml)
+{
+    auto tree = juce::ValueTree::fromXml (xml);
+
+    if (tree.isValid())
+        dropRepeatedProperties (tree);
+
+    return tree;
+}

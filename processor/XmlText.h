@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 // Text from bytes that should be UTF-8, up to the first zero byte. Every byte
 // that does not start a well-formed sequence becomes U+FFFD: the framework's
@@ -16,3 +16,8 @@ juce::String textFromFileData (const juce::MemoryBlock& data);
 // the start of the root element: the framework's parser loops for ever on one
 // that is followed by text inside an element.
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);
+
+// juce::ValueTree::fromXml, keeping of a repeated attribute only its first
+// occurrence: the one the tree reads. The framework keeps them all and writes
+// the last one back, so a saved copy would come back with another value.
+juce::ValueTree treeFromOutsideXml (const juce::XmlElement& xml);

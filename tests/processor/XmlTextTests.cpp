@@ -74,3 +74,21 @@ TEST (XmlText, HostBlockAndPresetWithALoopingInstructionChangeNothing)
     EXPECT_EQ (qlxtest::stateBlock (p), before);
     manager.getPresetsDirectory().deleteRecursively();
 }
+
+TEST (XmlText, RepeatedAttributesKeepTheOneThatWasApplied)
+{
+    QLXAudioProcessor p;
+    qlxtest::restoreBlock (p, qlxtest::blockWithText (
+        "<PARAMETERS uiCurrentPresetName=\"First\" uiCurrentPresetName=\"Second\">"
+        "<PARAM id=\"bits\" id=\"rate\" value=\"5\" value=\"9\"/></PARAMETERS>"));
+    EXPECT_EQ (p.getCurrentPresetName(), "First");
+    EXPECT_EQ (qlxtest::value (p, "bits"), 5.0f);
+
+    // What is saved comes back as it is now.
+    QLXAudioProcessor q;
+    qlxtest::restoreBlock (q, qlxtest::stateBlock (p));
+    EXPECT_EQ (q.getCurrentPresetName(), "First");
+    EXPECT_EQ (qlxtest::value (q, "bits"), 5.0f);
+    EXPECT_EQ (qlxtest::value (q, "rate"), 12000.0f);
+    EXPECT_EQ (qlxtest::stateBlock (q), qlxtest::stateBlock (p));
+}
