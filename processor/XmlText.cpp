@@ -78,6 +78,9 @@ juce::String textFromFileData (const juce::MemoryBlock& data)
 
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text)
 {
+    if (text.containsIgnoreCase ("<!DOCTYPE"))
+        return {};
+
     // The root element starts at the first '<' that opens neither a processing
     // instruction nor a comment or declaration.
     int rootStart = -1;

@@ -12,9 +12,11 @@ juce::String utf8TextFromBytes (const void* data, size_t size);
 juce::String textFromFileData (const juce::MemoryBlock& data);
 
 // The framework's XML parser on text from outside (host blocks, preset files).
-// Refuses, as text that does not parse, a processing instruction ("<?") after
-// the start of the root element: the framework's parser loops for ever on one
-// that is followed by text inside an element.
+// Refuses, as text that does not parse, what the framework's parser cannot
+// take safely: a processing instruction ("<?") after the start of the root
+// element (it loops for ever on one followed by text inside an element) and a
+// document type declaration (its entity expansion can loop for ever, and it
+// would read files named there). Our own files have neither.
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);
 
 // juce::ValueTree::fromXml, keeping of a repeated attribute only its first

@@ -308,7 +308,7 @@ TEST_F (Presets, ExternalEntitiesAreNotRead)
     ASSERT_TRUE (folder().getSiblingFile ("secret.txt").replaceWithText ("<!ENTITY x \"7\">"));
     writePreset ("Entity.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE PARAMETERS SYSTEM \"../secret.txt\">\n"
                                "<PARAMETERS><PARAM id=\"bits\" value=\"&x;\"/></PARAMETERS>");
-    p.loadUserPreset ("Entity"); // the unknown entity stays text and reads as 0
-    EXPECT_NE (value (p, "bits"), 7.0f);
+    EXPECT_FALSE (p.loadUserPreset ("Entity")); // a document type declaration is refused
+    EXPECT_EQ (value (p, "bits"), 12.0f);
     folder().getSiblingFile ("secret.txt").deleteFile();
 }

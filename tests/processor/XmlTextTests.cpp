@@ -44,7 +44,7 @@ TEST (Utf8Text, HostBlockWithMalformedTextAtItsEndStillApplies)
 
 TEST (XmlText, ProcessingInstructionsInsideTheRootAreRefused)
 {
-    // The framework's parser never returns from the first two.
+    // The framework's parser never returns from the first two, nor from the entities.
     const std::pair<const char*, bool> cases[] = {
         { "<a><?x?>b</a>", false },
         { "<?xml version=\"1.0\"?> <PARAMETERS><PARAM id=\"bits\"/> <?pi?> text</PARAMETERS>", false },
@@ -52,6 +52,8 @@ TEST (XmlText, ProcessingInstructionsInsideTheRootAreRefused)
         { "<?xml version=\"1.0\"?>\n<?style sheet?>\n<!-- note --><a/>", true },
         { "<a>&lt;?not one?&gt;</a>", true },
         { "<a b=\"&lt;?\"/>", true },
+        { "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY v \"8\"><!ENTITY;&v;\">]><a b=\"x&v;\"/>", false },
+        { "<!doctype a><a/>", false },
     };
 
     for (const auto& [text, parses] : cases)
