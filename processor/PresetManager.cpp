@@ -27,6 +27,22 @@ juce::String PresetManager::fileNameForPreset (const juce::String& presetName)
     return name + ".xml";
 }
 
+bool PresetManager::presetExistsInList (const juce::StringArray& listedNames, const juce::String& typedName)
+{
+    // A listed name resolves to its own file; any other name to the rule's file.
+    if (listedNames.contains (typedName))
+        return true;
+
+    const auto trimmed = typedName.trim();
+    const auto ruleName = fileNameForPreset (typedName).dropLastCharacters (4);
+
+    for (const auto& listed : listedNames)
+        if (listed.equalsIgnoreCase (trimmed) || listed.equalsIgnoreCase (ruleName))
+            return true;
+
+    return false;
+}
+
 juce::File PresetManager::getPresetFile (const juce::String& presetName) const
 {
     const auto folder = getPresetsDirectory();

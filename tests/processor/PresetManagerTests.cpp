@@ -215,3 +215,32 @@ TEST_F (PresetFiles, PresetsPathTakenByAFile)
     EXPECT_FALSE (manager.renamePreset ("New", "Other"));
     EXPECT_EQ (folder().loadFileAsString(), "I am not a folder");
 }
+
+TEST_F (PresetFiles, OverwriteCheckFromTheListedNames)
+{
+    ASSERT_TRUE (manager.savePreset ("B", tree ("b")));
+    ASSERT_TRUE (manager.savePreset ("MyPreset", tree ("m")));
+    ASSERT_TRUE (manager.savePreset ("Lead /", tree ("l"))); // listed as "Lead "
+    const auto listed = manager.getUserPresetNames();
+
+    const std::pair<const char*, bool> cases[] = {
+        { "B?", true },         // the rule maps it onto B.xml
+        { "  b  ", true },
+        { "mypreset", true },
+        { "mypreset?", true },
+        { "Lead ", true },      // the listed name itself
+        { "Lead /", true },
+        { "Lead", false },      // "Lead.xml" is another, absent preset
+        { "C", false },
+        { "???", false },       // "Preset.xml"
+    };
+
+    for (const auto& [name, exists] : cases)
+        EXPECT_EQ (PresetManager::presetExistsInList (listed, name), exists) << name;
+
+    // Where a save under those names would write.
+    EXPECT_TRUE (manager.getPresetFile ("B?").existsAsFile());
+    EXPECT_TRUE (manager.getPresetFile ("Lead /").existsAsFile());
+    EXPECT_TRUE (manager.getPresetFile ("Lead ").existsAsFile());
+    EXPECT_FALSE (manager.getPresetFile ("Lead").existsAsFile());
+}
