@@ -16,8 +16,12 @@ juce::String textFromFileData (const juce::MemoryBlock& data);
 // take safely: a processing instruction ("<?") after the start of the root
 // element (it loops for ever on one followed by text inside an element) and a
 // document type declaration (its entity expansion can loop for ever, and it
-// would read files named there). Our own files have neither.
+// would read files named there), and elements nested deeper than
+// maxOutsideXmlDepth (the parser and the tree code recurse once per level, so
+// a deep enough text overflows the stack). Our own files have none of these.
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);
+
+constexpr int maxOutsideXmlDepth = 64;
 
 // juce::ValueTree::fromXml, keeping of a repeated attribute only its first
 // occurrence: the one the tree reads. The framework keeps them all and writes

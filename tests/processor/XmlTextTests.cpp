@@ -94,3 +94,37 @@ TEST (XmlText, RepeatedAttributesKeepTheOneThatWasApplied)
     EXPECT_EQ (qlxtest::value (q, "rate"), 12000.0f);
     EXPECT_EQ (qlxtest::stateBlock (q), qlxtest::stateBlock (p));
 }
+
+TEST (XmlText, DeepNestingIsRefused)
+{
+    auto nested = [] (int levels, const juce::String& inner)
+    {
+        juce::String text;
+        for (int i = 0; i < levels; ++i)
+            text << "<a x=\"1>2\">";
+        text << inner;
+        for (int i = 0; i < levels; ++i)
+            text << "</a>";
+        return text;
+    };
+
+    EXPECT_NE (parseOutsideXml (nested (maxOutsideXmlDepth - 1, "<b/>")), nullptr);
+    EXPECT_NE (parseOutsideXml (nested (maxOutsideXmlDepth - 1, "<b/><!-- <c> --><![CDATA[<d>]]>")), nullptr);
+    EXPECT_EQ (parseOutsideXml (nested (maxOutsideXmlDepth, "<b/>")), nullptr);
+
+    // Many siblings are not depth.
+    juce::String wide ("<PARAMETERS>");
+    for (int i = 0; i < 1000; ++i)
+        wide << "<PARAM id=\"x\" value='1'/>";
+    wide << "</PARAMETERS>";
+    EXPECT_NE (parseOutsideXml (wide), nullptr);
+
+    // Deep enough to overflow the stack in the framework's parser: refused, nothing changes.
+    QLXAudioProcessor p;
+    const auto before = qlxtest::stateBlock (p);
+    std::string deep;
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+    qlxtest::restoreBlock (p, qlxtest::blockWithBytes (deep));
+    EXPECT_EQ (qlxtest::stateBlock (p), before);
+}
