@@ -6,6 +6,9 @@
 #   QLX_FUZZ_SECONDS   fuzzing time per target (default 30)
 #   QLX_FUZZ_BUILD_DIR build folder (default build-fuzz at the top of the tree)
 #   QLX_FUZZ_JOBS      parallel compile jobs (default: all cores)
+#
+# A clean build takes about 4.5 minutes with 2 jobs (JUCE compiled with the
+# sanitizers); keep the build folder between runs where possible.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
