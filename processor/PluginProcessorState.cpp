@@ -63,7 +63,7 @@ juce::ValueTree withEveryParameterValue (juce::ValueTree tree, const juce::Array
         }
 
         const auto& range = parameter->getNormalisableRange();
-        const double stored = child.getProperty (valueKey, std::numeric_limits<double>::quiet_NaN());
+        const double stored = numberFromVar (child.getProperty (valueKey), std::numeric_limits<double>::quiet_NaN());
 
         const auto plain = std::isfinite (stored)
                                ? static_cast<float> (juce::jlimit (static_cast<double> (range.start),
@@ -109,8 +109,8 @@ void QLXAudioProcessor::restoreFullState (const juce::ValueTree& state, bool app
     const auto name = state.getProperty (presetNameKey, noPresetName).toString();
     const bool isUser = state.getProperty (presetIsUserKey, false);
     const bool modified = state.getProperty (presetModifiedKey, false);
-    const double width = state.getProperty (windowWidthKey, static_cast<double> (uiSavedWindowWidth.load()));
-    const double height = state.getProperty (windowHeightKey, static_cast<double> (uiSavedWindowHeight.load()));
+    const double width = numberFromVar (state.getProperty (windowWidthKey), uiSavedWindowWidth.load());
+    const double height = numberFromVar (state.getProperty (windowHeightKey), uiSavedWindowHeight.load());
     const bool sizeSet = state.getProperty (windowSizeSetKey, uiSavedWindowSizeSet.load());
 
     isRestoringState = true;

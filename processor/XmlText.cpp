@@ -1,6 +1,9 @@
 #include "XmlText.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -214,4 +217,28 @@ juce::ValueTree treeFromOutsideXml (const juce::XmlElement& xml)
         dropRepeatedProperties (tree);
 
     return tree;
+}
+
+double numberFromVar (const juce::var& value, double fallback)
+{
+    if (value.isVoid())
+        return fallback;
+
+    if (! value.isString())
+        return static_cast<double> (value);
+
+    const auto text = value.toString().trimStart();
+    const auto* start = text.toRawUTF8();
+    const auto* end = start + std::strlen (start);
+
+    if (*start == '+')
+        ++start;
+
+    double result = 0.0;
+    const auto [stop, error] = std::from_chars (start, end, result);
+
+    if (error == std::errc::result_out_of_range)
+        return std::numeric_limits<double>::quiet_NaN();
+
+    return error == std::errc() ? result : 0.0;
 }

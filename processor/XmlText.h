@@ -27,3 +27,10 @@ constexpr int maxOutsideXmlDepth = 64;
 // occurrence: the one the tree reads. The framework keeps them all and writes
 // the last one back, so a saved copy would come back with another value.
 juce::ValueTree treeFromOutsideXml (const juce::XmlElement& xml);
+
+// A number from a tree value that may be text from outside. Text is read the
+// framework's way (leading space and '+' skipped, the longest number at the
+// start, 0 when there is none) but without its integer overflow on long
+// exponents; a number too large or too small for a double comes back as NaN.
+// A value that is not there gives fallback.
+double numberFromVar (const juce::var& value, double fallback);

@@ -2,7 +2,9 @@
 #include "ProcessorTestAccess.h"
 #include "TestHelpers.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 TEST (Utf8Text, KeepsWellFormedTextAndReplacesEverythingElse)
@@ -127,4 +129,36 @@ TEST (XmlText, DeepNestingIsRefused)
         deep += "<a>";
     qlxtest::restoreBlock (p, qlxtest::blockWithBytes (deep));
     EXPECT_EQ (qlxtest::stateBlock (p), before);
+}
+
+TEST (XmlText, NumbersFromOutsideText)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+
+    const std::pair<juce::var, double> cases[] = {
+        { juce::var ("12.5"), 12.5 },
+        { juce::var ("  +7"), 7.0 },
+        { juce::var ("-3e2"), -300.0 },
+        { juce::var (".5"), 0.5 },
+        { juce::var ("12abc"), 12.0 },
+        { juce::var ("abc"), 0.0 },
+        { juce::var (""), 0.0 },
+        { juce::var (4.25), 4.25 },
+        { juce::var (true), 1.0 },
+        { juce::var ("1e5555555555555555555555"), nan },  // the framework's reader overflows an int here
+        { juce::var ("1e-5555555555555555555555"), nan },
+        { juce::var ("nan"), nan },
+    };
+
+    for (const auto& [v, expected] : cases)
+    {
+        const auto got = numberFromVar (v, -1.0);
+        if (std::isnan (expected))
+            EXPECT_TRUE (std::isnan (got)) << v.toString();
+        else
+            EXPECT_EQ (got, expected) << v.toString();
+    }
+
+    EXPECT_EQ (numberFromVar (juce::var(), -1.0), -1.0);
+    EXPECT_TRUE (std::isinf (numberFromVar (juce::var ("inf"), 0.0)));
 }
