@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <string_view>
 
 juce::String utf8TextFromBytes (const void* data, size_t size)
 {
@@ -82,65 +81,13 @@ juce::String textFromFileData (const juce::MemoryBlock& data)
 
 namespace
 {
-// Element nesting of the text, as far as it goes, stopping once over the limit.
-// Comments, processing instructions, declarations and CDATA sections do not
-// nest; quotes inside a tag are skipped whole.
-bool nestsDeeperThan (const char* text, int limit)
+bool hasMoreMarkupThan (const juce::String& text, int limit)
 {
-    const std::string_view t (text);
-    int depth = 0;
-    size_t i = 0;
+    int count = 0;
 
-    auto skipPast = [&t] (size_t from, std::string_view end)
-    {
-        const auto at = t.find (end, from);
-        return at == std::string_view::npos ? t.size() : at + end.size();
-    };
-
-    while ((i = t.find ('<', i)) != std::string_view::npos)
-    {
-        const auto rest = t.substr (i);
-
-        if (rest.substr (0, 4) == "<!--")
-            i = skipPast (i + 4, "-->");
-        else if (rest.substr (0, 9) == "<![CDATA[")
-            i = skipPast (i + 9, "]]>");
-        else if (rest.size() > 1 && (rest[1] == '?' || rest[1] == '!'))
-            i = skipPast (i + 2, ">");
-        else if (rest.size() > 1 && rest[1] == '/')
-        {
-            --depth;
-            i = skipPast (i + 2, ">");
-        }
-        else
-        {
-            if (++depth > limit)
-                return true;
-
-            char quote = 0;
-            size_t j = i + 1;
-
-            for (; j < t.size(); ++j)
-            {
-                const char c = t[j];
-
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-            }
-
-            if (j < t.size() && t[j - 1] == '/')
-                --depth; // an empty element
-
-            i = j + 1;
-        }
-    }
+    for (auto* c = text.toRawUTF8(); *c != 0; ++c)
+        if (*c == '<' && ++count > limit)
+            return true;
 
     return false;
 }
@@ -148,7 +95,7 @@ bool nestsDeeperThan (const char* text, int limit)
 
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text)
 {
-    if (text.containsIgnoreCase ("<!DOCTYPE") || nestsDeeperThan (text.toRawUTF8(), maxOutsideXmlDepth))
+    if (text.containsIgnoreCase ("<!DOCTYPE") || hasMoreMarkupThan (text, maxOutsideXmlMarkup))
         return {};
 
     // The root element starts at the first '<' that opens neither a processing

@@ -16,12 +16,14 @@ juce::String textFromFileData (const juce::MemoryBlock& data);
 // take safely: a processing instruction ("<?") after the start of the root
 // element (it loops for ever on one followed by text inside an element) and a
 // document type declaration (its entity expansion can loop for ever, and it
-// would read files named there), and elements nested deeper than
-// maxOutsideXmlDepth (the parser and the tree code recurse once per level, so
-// a deep enough text overflows the stack). Our own files have none of these.
+// would read files named there), and a text with more than maxOutsideXmlMarkup
+// '<' characters: the parser and the tree code recurse once per nesting level,
+// so a deep enough text overflows the stack, and the count of '<' bounds the
+// nesting whatever the parser makes of the text. Our own files have none of
+// these (a full state holds 14 '<').
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);
 
-constexpr int maxOutsideXmlDepth = 64;
+constexpr int maxOutsideXmlMarkup = 256;
 
 // juce::ValueTree::fromXml, keeping of a repeated attribute only its first
 // occurrence: the one the tree reads. The framework keeps them all and writes
