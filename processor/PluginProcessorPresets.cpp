@@ -119,7 +119,7 @@ bool QLXAudioProcessor::loadUserPreset (const juce::String& name)
 
     const auto tree = treeFromOutsideXml (*xml);
 
-    if (! tree.isValid())
+    if (! tree.isValid() || markupWhenSaved (tree, parameterIDList()) > maxOutsideXmlMarkup)
         return false;
 
     beginUndoTransaction ("Load User Preset");

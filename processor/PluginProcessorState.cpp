@@ -77,6 +77,17 @@ juce::ValueTree withEveryParameterValue (juce::ValueTree tree, const juce::Array
 }
 } // namespace
 
+juce::StringArray QLXAudioProcessor::parameterIDList() const
+{
+    juce::StringArray ids;
+
+    for (auto* p : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            ids.add (ranged->paramID);
+
+    return ids;
+}
+
 juce::ValueTree QLXAudioProcessor::createFullState()
 {
     auto state = valueTreeState.copyState();
@@ -179,7 +190,12 @@ void QLXAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr)
         return;
 
-    restoreFullState (treeFromOutsideXml (*xml), true);
+    const auto tree = treeFromOutsideXml (*xml);
+
+    if (markupWhenSaved (tree, parameterIDList()) > maxOutsideXmlMarkup)
+        return;
+
+    restoreFullState (tree, true);
 
     {
         const juce::ScopedLock sl (undoLock);

@@ -189,3 +189,36 @@ double numberFromVar (const juce::var& value, double fallback)
 
     return error == std::errc() ? result : 0.0;
 }
+
+namespace
+{
+int markupOfElement (const juce::ValueTree& node)
+{
+    int count = node.getNumChildren() > 0 ? 2 : 1; // "<a/>" or "<a>...</a>"
+
+    for (const auto& child : node)
+        count += markupOfElement (child);
+
+    return count;
+}
+} // namespace
+
+int markupWhenSaved (const juce::ValueTree& tree, const juce::StringArray& parameterIDs)
+{
+    static const juce::Identifier idKey ("id");
+    int missing = 0;
+
+    for (const auto& id : parameterIDs)
+    {
+        bool found = false;
+
+        for (const auto& child : tree)
+            found = found || child.getProperty (idKey).toString() == id;
+
+        if (! found)
+            ++missing;
+    }
+
+    const int rootGainsChildren = (tree.getNumChildren() == 0 && missing > 0) ? 1 : 0;
+    return 1 /* the XML header */ + markupOfElement (tree) + missing + rootGainsChildren;
+}

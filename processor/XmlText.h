@@ -36,3 +36,8 @@ juce::ValueTree treeFromOutsideXml (const juce::XmlElement& xml);
 // exponents; a number too large or too small for a double comes back as NaN.
 // A value that is not there gives fallback.
 double numberFromVar (const juce::var& value, double fallback);
+
+// The number of '<' in the text that saving this tree gives once every one of
+// parameterIDs has its child. A tree is applied only when this stays within
+// maxOutsideXmlMarkup, so whatever is applied and saved can be read back.
+int markupWhenSaved (const juce::ValueTree& tree, const juce::StringArray& parameterIDs);

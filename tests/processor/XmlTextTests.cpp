@@ -2,6 +2,7 @@
 #include "ProcessorTestAccess.h"
 #include "TestHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -112,6 +113,34 @@ TEST (XmlText, MarkupBeyondTheBoundIsRefused)
     const int half = maxOutsideXmlMarkup / 2;
     EXPECT_NE (parseOutsideXml (nested (half)), nullptr);
     EXPECT_EQ (parseOutsideXml (nested (half + 1)), nullptr);
+
+    // A tree is applied only when what it saves can be read back: the
+    // parameters the store adds count too.
+    QLXAudioProcessor r;
+    auto siblings = [] (int n)
+    {
+        juce::String text ("<PARAMETERS>");
+        for (int i = 0; i < n; ++i)
+            text << "<X/>";
+        return text << "</PARAMETERS>";
+    };
+    const int fits = maxOutsideXmlMarkup - 1 /* header */ - 2 /* root */ - 12 /* parameters added */;
+    auto markupIn = [] (const juce::MemoryBlock& block)
+    {
+        const auto* bytes = static_cast<const char*> (block.getData());
+        return (int) std::count (bytes + 8, bytes + block.getSize(), '<');
+    };
+
+    const auto fresh = qlxtest::stateBlock (r);
+    qlxtest::restoreBlock (r, qlxtest::blockWithText (siblings (fits + 1)));
+    EXPECT_EQ (qlxtest::stateBlock (r), fresh);
+
+    qlxtest::restoreBlock (r, qlxtest::blockWithText (siblings (fits)));
+    const auto saved = qlxtest::stateBlock (r);
+    EXPECT_EQ (markupIn (saved), maxOutsideXmlMarkup);
+    QLXAudioProcessor again;
+    qlxtest::restoreBlock (again, saved);
+    EXPECT_EQ (qlxtest::stateBlock (again), saved);
 
     // Deep enough to overflow the stack in the framework's parser: refused, nothing changes.
     QLXAudioProcessor p;
