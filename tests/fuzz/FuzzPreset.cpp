@@ -4,6 +4,7 @@
 
 #include "../processor/ProcessorTestAccess.h"
 
+#include <cmath>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -44,9 +45,31 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         p.performRedo();
         qlxfuzz::checkSane (p);
 
-        // What was loaded saves again.
+        // What was loaded saves again, and that file loads to the same parameters.
         if (! p.saveUserPreset ("Fuzz Again"))
             qlxfuzz::fail ("cannot save after a load");
+
+        const auto saved = p.valueTreeState.copyState();
+        p.applyFactoryPreset ("Total Data Loss");
+
+        if (! p.loadUserPreset ("Fuzz Again"))
+            qlxfuzz::fail ("a saved preset does not load");
+
+        for (auto* parameter : p.getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            // The store reads the last child that carries the ID.
+            juce::ValueTree child;
+
+            for (const auto& c : saved)
+                if (c.getProperty ("id").toString() == ranged->paramID)
+                    child = c;
+
+            if (std::abs (static_cast<float> (child.getProperty ("value")) - ranged->convertFrom0to1 (ranged->getValue())) > 1.0e-3f)
+                qlxfuzz::fail ("a saved preset loads other values");
+        }
+
+        qlxfuzz::checkSane (p);
     }
 
     return 0;
