@@ -86,6 +86,7 @@ public:
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    juce::StringArray parameterIDList() const;
 
     friend struct QLXAudioProcessorTestAccess;
     friend class FullStateUndoAction;

@@ -1,11 +1,166 @@
 #include "PluginProcessor.h"
+#include "XmlText.h"
 
-// Factory and user presets are not in yet.
+namespace
+{
+struct FactoryPreset
+{
+    const char* name;
+    float character, bits, rate, jitter, alias, drive, noise, quantize, dither, mix, output;
+};
 
-juce::StringArray QLXAudioProcessor::getFactoryPresetNames() const { return {}; }
-juce::StringArray QLXAudioProcessor::getUserPresetNames() const { return {}; }
-void QLXAudioProcessor::applyFactoryPreset (const juce::String&) {}
-bool QLXAudioProcessor::saveUserPreset (const juce::String&) { return false; }
-bool QLXAudioProcessor::loadUserPreset (const juce::String&) { return false; }
-bool QLXAudioProcessor::deleteUserPreset (const juce::String&) { return false; }
-bool QLXAudioProcessor::renameUserPreset (const juce::String&, const juce::String&) { return false; }
+// Menu order; the first row also serves every name that is not one of the others.
+const FactoryPreset factoryPresets[] = {
+    { "Default",            0, 12, 12000,  0,  55, 0,   -96, 0, 0, 100,  0    },
+    { "Vintage Sampler",    1, 12, 22050,  9,  28, 4,   -76, 0, 1, 100, -1    },
+    { "8-Bit Drums",        2,  8, 12000, 11,  68, 6,   -66, 1, 0, 100, -2    },
+    { "Early Digital",      3, 16, 32000,  4,  22, 2,   -88, 0, 1, 100, -0.5f },
+    { "Crunchy DAC",        4, 10, 16000, 18,  48, 7,   -72, 2, 1, 100, -2.5f },
+    { "Broken Clock",       5,  7,  8000, 58,  88, 8,   -58, 1, 0, 100, -4    },
+    { "Lo-Fi Vocal",        1, 11, 14000,  7,  20, 2.5f, -78, 0, 1,  72, -1   },
+    { "Drum Machine",       2,  9, 18000,  5,  56, 4.5f, -74, 0, 0, 100, -1.5f },
+    { "Subtle Digital Age", 3, 14, 30000,  3,  15, 1,   -92, 0, 1,  45,  0    },
+    { "Total Data Loss",    5,  4,  2600, 84, 100, 12,  -48, 2, 0, 100, -6    },
+};
+
+const FactoryPreset& factoryRowFor (const juce::String& name)
+{
+    for (size_t i = 1; i < std::size (factoryPresets); ++i)
+        if (name == factoryPresets[i].name)
+            return factoryPresets[i];
+
+    return factoryPresets[0];
+}
+
+// Keeps the host hearing silence while a user preset is applied, also when
+// something throws on the way.
+class ScopedProcessingSuspend
+{
+public:
+    explicit ScopedProcessingSuspend (juce::AudioProcessor& p) : processor (p) { processor.suspendProcessing (true); }
+    ~ScopedProcessingSuspend() { processor.suspendProcessing (false); }
+
+private:
+    juce::AudioProcessor& processor;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedProcessingSuspend)
+};
+} // namespace
+
+juce::StringArray QLXAudioProcessor::getFactoryPresetNames() const
+{
+    juce::StringArray names;
+
+    for (const auto& row : factoryPresets)
+        names.add (row.name);
+
+    return names;
+}
+
+juce::StringArray QLXAudioProcessor::getUserPresetNames() const
+{
+    return presetManager.getUserPresetNames();
+}
+
+void QLXAudioProcessor::applyFactoryPreset (const juce::String& name)
+{
+    beginUndoTransaction ("Factory Preset");
+    isRestoringState = true;
+
+    const auto& row = factoryRowFor (name);
+
+    const std::pair<const char*, float> writes[] = {
+        { "power", 1.0f },           { "character", row.character }, { "bits", row.bits },
+        { "rate", row.rate },        { "jitter", row.jitter },       { "alias", row.alias },
+        { "drive", row.drive },      { "noise", row.noise },         { "quantize", row.quantize },
+        { "dither", row.dither },    { "mix", row.mix },             { "output", row.output },
+    };
+
+    for (const auto& [id, plain] : writes)
+    {
+        if (auto* parameter = valueTreeState.getParameter (id))
+        {
+            const auto v = parameter->convertTo0to1 (plain);
+            parameter->setValue (v);
+            parameter->sendValueChangedMessageToListeners (v);
+        }
+    }
+
+    isRestoringState = false;
+    setCurrentPresetInfo (name, false, false);
+    commitUndoTransactionIfNeeded();
+}
+
+bool QLXAudioProcessor::saveUserPreset (const juce::String& name)
+{
+    const bool ok = presetManager.savePreset (name, valueTreeState.copyState());
+
+    if (ok)
+        setCurrentPresetInfo (name, true, false);
+
+    return ok;
+}
+
+bool QLXAudioProcessor::loadUserPreset (const juce::String& name)
+{
+    const auto file = presetManager.getPresetFile (name);
+
+    if (! file.existsAsFile())
+        return false;
+
+    // Parsed from its text, so the file cannot make the parser open other files
+    // (external entities); the text is made well-formed UTF-8 first.
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const auto xml = parseOutsideXml (textFromFileData (bytes));
+
+    if (xml == nullptr)
+        return false;
+
+    const auto tree = treeFromOutsideXml (*xml);
+
+    if (! tree.isValid() || markupWhenSaved (tree, parameterIDList()) > maxOutsideXmlMarkup)
+        return false;
+
+    beginUndoTransaction ("Load User Preset");
+
+    {
+        const ScopedProcessingSuspend suspend (*this);
+
+        isRestoringState = true;
+        restoreFullState (tree, false);
+        isRestoringState = false;
+
+        setCurrentPresetInfo (name, true, false);
+        commitUndoTransactionIfNeeded();
+    }
+
+    return true;
+}
+
+bool QLXAudioProcessor::deleteUserPreset (const juce::String& name)
+{
+    const auto file = presetManager.getPresetFile (name);
+
+    if (! file.existsAsFile())
+        return false;
+
+    if (! file.deleteFile())
+        return false;
+
+    if (isCurrentPresetUser() && getCurrentPresetName().equalsIgnoreCase (name))
+        setCurrentPresetInfo ("Presets", false, false);
+
+    return true;
+}
+
+bool QLXAudioProcessor::renameUserPreset (const juce::String& oldName, const juce::String& newName)
+{
+    if (! presetManager.renamePreset (oldName, newName))
+        return false;
+
+    if (isCurrentPresetUser() && getCurrentPresetName().equalsIgnoreCase (oldName))
+        setCurrentPresetInfo (newName, true, false);
+
+    return true;
+}

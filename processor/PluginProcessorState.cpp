@@ -1,6 +1,9 @@
 #include "PluginProcessor.h"
+#include "XmlText.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -13,26 +16,77 @@ const juce::Identifier windowSizeSetKey ("uiSavedWindowSizeSet");
 
 const juce::String noPresetName ("Presets");
 
-// A size from a stored state is used only when it is a real, positive number:
-// NaN, infinities and non-positive values count as absent.
-bool isUsableSize (float value)
+// A size from a stored state is used only when it is a positive number that a
+// float holds: NaN, infinities, non-positive and huge values count as absent.
+bool isUsableSize (double value)
 {
-    return std::isfinite (value) && value > 0.0f;
+    return value > 0.0 && value <= static_cast<double> (std::numeric_limits<float>::max())
+           && static_cast<float> (value) > 0.0f;
 }
 
-// The framework reads "nan" as a number and would hand it to the parameter;
-// a value that is not finite counts as absent, so the parameter takes its default.
-juce::ValueTree withFiniteValues (juce::ValueTree tree)
+// The tree handed to the store names every parameter with the value it will
+// take. The store would add a missing parameter without any value and keep a
+// value it clamps or snaps as written, until the parameter changes; copies of
+// one state could then differ (spurious undo steps, blocks that change on every
+// save). It would also read "nan" as a number. A missing or non-finite value
+// means the parameter's default.
+juce::ValueTree withEveryParameterValue (juce::ValueTree tree, const juce::Array<juce::AudioProcessorParameter*>& parameters)
 {
+    static const juce::Identifier idKey ("id");
     static const juce::Identifier valueKey ("value");
+    static const juce::Identifier paramType ("PARAM");
 
-    for (auto child : tree)
-        if (child.hasProperty (valueKey) && ! std::isfinite (static_cast<double> (child.getProperty (valueKey))))
-            child.removeProperty (valueKey, nullptr);
+    for (auto* p : parameters)
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p);
+
+        if (parameter == nullptr)
+            continue;
+
+        // The store binds the last child that carries the ID, whatever its type.
+        juce::ValueTree child;
+
+        for (int i = tree.getNumChildren(); --i >= 0;)
+        {
+            if (tree.getChild (i).getProperty (idKey).toString() == parameter->paramID)
+            {
+                child = tree.getChild (i);
+                break;
+            }
+        }
+
+        if (! child.isValid())
+        {
+            child = juce::ValueTree (paramType);
+            child.setProperty (idKey, parameter->paramID, nullptr);
+            tree.appendChild (child, nullptr);
+        }
+
+        const auto& range = parameter->getNormalisableRange();
+        const double stored = numberFromVar (child.getProperty (valueKey), std::numeric_limits<double>::quiet_NaN());
+
+        const auto plain = std::isfinite (stored)
+                               ? static_cast<float> (juce::jlimit (static_cast<double> (range.start),
+                                                                   static_cast<double> (range.end), stored))
+                               : parameter->convertFrom0to1 (parameter->getDefaultValue());
+
+        child.setProperty (valueKey, parameter->convertFrom0to1 (parameter->convertTo0to1 (plain)), nullptr);
+    }
 
     return tree;
 }
 } // namespace
+
+juce::StringArray QLXAudioProcessor::parameterIDList() const
+{
+    juce::StringArray ids;
+
+    for (auto* p : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            ids.add (ranged->paramID);
+
+    return ids;
+}
 
 juce::ValueTree QLXAudioProcessor::createFullState()
 {
@@ -66,8 +120,8 @@ void QLXAudioProcessor::restoreFullState (const juce::ValueTree& state, bool app
     const auto name = state.getProperty (presetNameKey, noPresetName).toString();
     const bool isUser = state.getProperty (presetIsUserKey, false);
     const bool modified = state.getProperty (presetModifiedKey, false);
-    const double width = state.getProperty (windowWidthKey, static_cast<double> (uiSavedWindowWidth.load()));
-    const double height = state.getProperty (windowHeightKey, static_cast<double> (uiSavedWindowHeight.load()));
+    const double width = numberFromVar (state.getProperty (windowWidthKey), uiSavedWindowWidth.load());
+    const double height = numberFromVar (state.getProperty (windowHeightKey), uiSavedWindowHeight.load());
     const bool sizeSet = state.getProperty (windowSizeSetKey, uiSavedWindowSizeSet.load());
 
     isRestoringState = true;
@@ -75,20 +129,17 @@ void QLXAudioProcessor::restoreFullState (const juce::ValueTree& state, bool app
     // The store gets its own copy, so a snapshot held by an undo step never
     // sees what the store later writes into its tree. replaceState takes the
     // store's lock itself.
-    valueTreeState.replaceState (withFiniteValues (state.createCopy()));
+    valueTreeState.replaceState (withEveryParameterValue (state.createCopy(), getParameters()));
 
     isRestoringState = false;
 
     if (applyPresetInfo)
         setCurrentPresetInfo (name, isUser, modified);
 
-    const auto w = static_cast<float> (width);
-    const auto h = static_cast<float> (height);
-
-    if (sizeSet && isUsableSize (w) && isUsableSize (h))
+    if (sizeSet && isUsableSize (width) && isUsableSize (height))
     {
-        uiSavedWindowWidth = w;
-        uiSavedWindowHeight = h;
+        uiSavedWindowWidth = static_cast<float> (width);
+        uiSavedWindowHeight = static_cast<float> (height);
         uiSavedWindowSizeSet = true;
     }
     else
@@ -113,17 +164,38 @@ void QLXAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QLXAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr)
+    // The framework's reader (getXmlFromBinary) hands the bytes to the XML parser
+    // as they are, and the parser reads past the end of text that is not
+    // well-formed UTF-8 and loops on some text; so the same checks here, with
+    // the text made well-formed and checked first.
+    if (data == nullptr || sizeInBytes <= 8)
         return;
 
-    // Checks the size, the magic number and a positive count, cuts the count
-    // to the bytes present and parses the text.
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto* bytes = static_cast<const char*> (data);
+    uint32_t magic = 0, count = 0;
+    std::memcpy (&magic, bytes, 4);
+    std::memcpy (&count, bytes + 4, 4);
+
+    if (juce::ByteOrder::swapIfBigEndian (magic) != 0x21324356u)
+        return;
+
+    const auto signedCount = static_cast<int32_t> (juce::ByteOrder::swapIfBigEndian (count));
+
+    if (signedCount <= 0)
+        return;
+
+    const auto textSize = juce::jmin (signedCount, sizeInBytes - 8);
+    const auto xml = parseOutsideXml (utf8TextFromBytes (bytes + 8, static_cast<size_t> (textSize)));
 
     if (xml == nullptr)
         return;
 
-    restoreFullState (juce::ValueTree::fromXml (*xml), true);
+    const auto tree = treeFromOutsideXml (*xml);
+
+    if (markupWhenSaved (tree, parameterIDList()) > maxOutsideXmlMarkup)
+        return;
+
+    restoreFullState (tree, true);
 
     {
         const juce::ScopedLock sl (undoLock);

@@ -27,20 +27,33 @@ juce::String PresetManager::fileNameForPreset (const juce::String& presetName)
     return name + ".xml";
 }
 
+bool PresetManager::presetExistsInList (const juce::StringArray& listedNames, const juce::String& typedName)
+{
+    // A listed name resolves to its own file; any other name to the rule's file.
+    if (listedNames.contains (typedName))
+        return true;
+
+    const auto trimmed = typedName.trim();
+    const auto ruleName = fileNameForPreset (typedName).dropLastCharacters (4);
+
+    for (const auto& listed : listedNames)
+        if (listed.equalsIgnoreCase (trimmed) || listed.equalsIgnoreCase (ruleName))
+            return true;
+
+    return false;
+}
+
 juce::File PresetManager::getPresetFile (const juce::String& presetName) const
 {
     const auto folder = getPresetsDirectory();
 
-    // A listed name is a file name already: act on that file, even where the
-    // name rule would map it elsewhere (trailing spaces, other scripts).
-    if (presetName.isNotEmpty() && ! presetName.containsAnyOf ("/\\")
-        && presetName != "." && presetName != "..")
-    {
-        const auto listed = folder.getChildFile (presetName + ".xml");
-
-        if (listed.getParentDirectory() == folder && listed.existsAsFile())
-            return listed;
-    }
+    // A listed name acts on the very file it was listed from, even where the
+    // name rule would map it elsewhere ("Lead " of "Lead .xml", other scripts,
+    // hidden files). Taken from the folder itself, so it is always a child of it.
+    if (folder.isDirectory())
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.xml"))
+            if (file.getFileNameWithoutExtension() == presetName)
+                return file;
 
     return folder.getChildFile (fileNameForPreset (presetName));
 }

@@ -25,6 +25,12 @@ public:
     // The file name (with ".xml") that the name rule gives, without looking at the folder.
     static juce::String fileNameForPreset (const juce::String& presetName);
 
+    // Whether saving or renaming to a typed name would replace a listed preset:
+    // a listed name equals the trimmed name, or the listed name of the file the
+    // name resolves to, ignoring case. For the menu bar's overwrite check, which
+    // sees only the listed names.
+    static bool presetExistsInList (const juce::StringArray& listedNames, const juce::String& typedName);
+
     AppData appData;
 
 private:

@@ -253,6 +253,7 @@ TEST (FullState, WindowSizeFromStoredState)
         { "uiSavedWindowSizeSet=\"1\" uiSavedWindowWidth=\"nan\" uiSavedWindowHeight=\"845\"", false, 1400, 987.5f },
         { "uiSavedWindowSizeSet=\"1\" uiSavedWindowWidth=\"1e999\" uiSavedWindowHeight=\"845\"", false, 1400, 987.5f },
         { "uiSavedWindowSizeSet=\"1\" uiSavedWindowWidth=\"1e300\" uiSavedWindowHeight=\"845\"", false, 1400, 987.5f },
+        { "uiSavedWindowSizeSet=\"1\" uiSavedWindowWidth=\"1e-300\" uiSavedWindowHeight=\"845\"", false, 1400, 987.5f },
         { "uiSavedWindowSizeSet=\"1\"", true, 1400, 987.5f },
         { "uiSavedWindowWidth=\"1200\" uiSavedWindowHeight=\"845\"", true, 1200, 845 },
     };
@@ -342,4 +343,34 @@ TEST (FullState, NonFiniteParameterValuesNeverReachTheParameters)
     EXPECT_EQ (value (p, "bits"), 12.0f);
     EXPECT_EQ (value (p, "drive"), 0.0f);
     EXPECT_EQ (value (p, "output"), 0.0f);
+}
+
+TEST (FullState, StoredValuesAreTheValuesTheParametersTake)
+{
+    // Out of range, off the grid, text: each block saved after a restore holds
+    // the values the parameters took, so saving again gives the same block.
+    QLXAudioProcessor p;
+    stateBlock (p);
+    restoreBlock (p, blockWithText ("<PARAMETERS><PARAM id=\"power\" value=\"040\"/><PARAM id=\"bits\" value=\"7.6\"/>"
+                                    "<PARAM id=\"rate\" value=\"1e300\"/><PARAM id=\"drive\" value=\"-5\"/>"
+                                    "<PARAM id=\"mix\" value=\"lots\"/><PARAM id=\"character\" value=\"2.4\"/></PARAMETERS>"));
+
+    EXPECT_EQ (value (p, "power"), 1.0f);
+    EXPECT_EQ (value (p, "bits"), 8.0f);
+    EXPECT_EQ (value (p, "rate"), 96000.0f);
+    EXPECT_EQ (value (p, "drive"), 0.0f);
+    EXPECT_EQ (value (p, "mix"), 0.0f);
+    EXPECT_EQ (value (p, "character"), 2.0f);
+
+    const auto saved = stateBlock (p);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+
+    for (auto* child : xml->getChildIterator())
+        EXPECT_EQ ((float) child->getDoubleAttribute ("value"), value (p, child->getStringAttribute ("id")))
+            << child->getStringAttribute ("id");
+
+    QLXAudioProcessor q;
+    restoreBlock (q, saved);
+    EXPECT_EQ (stateBlock (q), saved);
 }

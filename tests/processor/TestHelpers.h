@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 // Small helpers shared by the processor tests.
 namespace qlxtest
 {
@@ -57,6 +59,19 @@ inline juce::MemoryBlock blockWithText (const juce::String& text, int64_t count 
     const auto n = static_cast<int> (text.getNumBytesAsUTF8());
     out.writeInt (count < 0 ? n : static_cast<int> (count));
     out.write (bytes, static_cast<size_t> (n));
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+
+// A host block around raw bytes (which need not be UTF-8), with the true count.
+inline juce::MemoryBlock blockWithBytes (const std::string& bytes)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (bytes.size()));
+    out.write (bytes.data(), bytes.size());
     out.writeByte (0);
     out.flush();
     return block;

@@ -250,3 +250,26 @@ TEST (Undo, HistoryKeepsTheLatest30000Steps)
     EXPECT_EQ (names[0], "Step 30000");         // most recent first
     EXPECT_EQ (names[names.size() - 1], "Step 1"); // "Step 0" is gone
 }
+
+TEST (Undo, ReturnToStartAfterRestoringABareStateRecordsNothing)
+{
+    // The store leaves unchanged parameters out of a restored tree unless the
+    // restore writes them: the snapshots would then differ without a change.
+    QLXAudioProcessor p;
+    stateBlock (p); // a host that saved once, then restores
+    restoreBlock (p, blockWithText ("<PARAMETERS uiCurrentPresetName=\"X\" uiCurrentPresetModified=\"1\"/>"));
+    ASSERT_EQ (p.getCurrentPresetDisplayName(), "X *");
+
+    p.beginUndoTransaction ("Edit Bits");
+    setPlain (p, "bits", 11);
+    setPlain (p, "bits", 12);
+    p.commitUndoTransactionIfNeeded();
+    EXPECT_FALSE (p.canUndo());
+
+    const auto block = stateBlock (p);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 12);
+    for (auto* child : xml->getChildIterator())
+        EXPECT_TRUE (child->hasAttribute ("value")) << child->getStringAttribute ("id");
+}

@@ -1,0 +1,149 @@
+// Costs of the whole-state undo and the host state: one knob gesture (begin,
+// one parameter write, commit), saving and restoring the host block, and the
+// memory that a full undo history holds.
+
+#include "PluginProcessor.h"
+#include "processor/ProcessorTestAccess.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+namespace
+{
+struct JuceRuntime
+{
+    juce::ScopedJuceInitialiser_GUI init;
+};
+
+JuceRuntime& runtime()
+{
+    static JuceRuntime r;
+    return r;
+}
+
+void knobGesture (QLXAudioProcessor& p, juce::RangedAudioParameter& param, int step)
+{
+    p.beginUndoTransaction ("Edit Drive");
+    param.setValueNotifyingHost (param.convertTo0to1 (static_cast<float> (step % 2400) * 0.01f + 0.01f));
+    p.commitUndoTransactionIfNeeded();
+}
+
+// History kept short (cleared every 1000 steps, outside the timing).
+void BM_KnobGesture (benchmark::State& state)
+{
+    runtime();
+    QLXAudioProcessor p;
+    auto& drive = *p.valueTreeState.getParameter ("drive");
+    auto& history = QLXAudioProcessorTestAccess::undoManager (p);
+    int step = 0;
+
+    for (auto _ : state)
+    {
+        knobGesture (p, drive, step);
+
+        if (++step % 1000 == 0)
+        {
+            state.PauseTiming();
+            history.clearUndoHistory();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK (BM_KnobGesture)->Unit (benchmark::kMicrosecond);
+
+// History full at 30000 steps: every gesture also drops the oldest step.
+void BM_KnobGestureFullHistory (benchmark::State& state)
+{
+    runtime();
+    QLXAudioProcessor p;
+    auto& drive = *p.valueTreeState.getParameter ("drive");
+    int step = 0;
+
+    for (int i = 0; i < 30000; ++i)
+        knobGesture (p, drive, step++);
+
+    for (auto _ : state)
+        knobGesture (p, drive, step++);
+}
+BENCHMARK (BM_KnobGestureFullHistory)->Unit (benchmark::kMicrosecond);
+
+// A press without a move: two snapshots and a comparison, no step.
+void BM_PressWithoutMove (benchmark::State& state)
+{
+    runtime();
+    QLXAudioProcessor p;
+
+    for (auto _ : state)
+    {
+        p.beginUndoTransaction ("Edit Drive");
+        p.commitUndoTransactionIfNeeded();
+    }
+}
+BENCHMARK (BM_PressWithoutMove)->Unit (benchmark::kMicrosecond);
+
+void BM_GetStateInformation (benchmark::State& state)
+{
+    runtime();
+    QLXAudioProcessor p;
+    p.applyFactoryPreset ("Vintage Sampler");
+    juce::MemoryBlock block;
+
+    for (auto _ : state)
+    {
+        p.getStateInformation (block);
+        benchmark::DoNotOptimize (block.getData());
+    }
+
+    state.counters["bytes"] = static_cast<double> (block.getSize());
+}
+BENCHMARK (BM_GetStateInformation)->Unit (benchmark::kMicrosecond);
+
+void BM_SetStateInformation (benchmark::State& state)
+{
+    runtime();
+    QLXAudioProcessor source, p;
+    juce::MemoryBlock a, b;
+    source.applyFactoryPreset ("Vintage Sampler");
+    source.getStateInformation (a);
+    source.applyFactoryPreset ("Total Data Loss");
+    source.getStateInformation (b);
+    bool flip = false;
+
+    // Alternating blocks, so every restore changes all parameters.
+    for (auto _ : state)
+    {
+        const auto& block = (flip = ! flip) ? a : b;
+        p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    }
+}
+BENCHMARK (BM_SetStateInformation)->Unit (benchmark::kMicrosecond);
+
+// Heap held by 30000 recorded steps (each changes one parameter).
+void BM_HistoryMemory30000 (benchmark::State& state)
+{
+    runtime();
+
+    for (auto _ : state)
+    {
+        QLXAudioProcessor p;
+        auto& drive = *p.valueTreeState.getParameter ("drive");
+        knobGesture (p, drive, 0);
+        QLXAudioProcessorTestAccess::undoManager (p).clearUndoHistory();
+
+        malloc_trim (0);
+        const auto before = mallinfo2().uordblks;
+
+        for (int i = 1; i <= 30000; ++i)
+            knobGesture (p, drive, i);
+
+        const auto after = mallinfo2().uordblks;
+        const auto held = static_cast<double> (after - before);
+        state.counters["MiB"] = held / (1024.0 * 1024.0);
+        state.counters["bytes_per_step"] = held / 30000.0;
+        state.counters["steps"] = QLXAudioProcessorTestAccess::undoManager (p).getNumberOfUnitsTakenUpByStoredCommands();
+    }
+}
+BENCHMARK (BM_HistoryMemory30000)->Iterations (1)->Unit (benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

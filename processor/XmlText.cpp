@@ -1,0 +1,224 @@
+#include "XmlText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+juce::String utf8TextFromBytes (const void* data, size_t size)
+{
+    const auto* b = static_cast<const unsigned char*> (data);
+    std::string out;
+    out.reserve (size);
+
+    size_t i = 0;
+
+    while (i < size && b[i] != 0)
+    {
+        const unsigned c = b[i];
+
+        if (c < 0x80)
+        {
+            out += static_cast<char> (c);
+            ++i;
+            continue;
+        }
+
+        // Length and the allowed range of the first continuation byte (no
+        // overlong forms, no surrogates, nothing above U+10FFFF).
+        size_t extra = 0;
+        unsigned lo = 0x80, hi = 0xBF;
+
+        if (c >= 0xC2 && c <= 0xDF)
+            extra = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+        {
+            extra = 2;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        }
+        else if (c >= 0xF0 && c <= 0xF4)
+        {
+            extra = 3;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        }
+
+        bool wellFormed = extra > 0 && i + extra < size;
+
+        for (size_t k = 1; wellFormed && k <= extra; ++k)
+        {
+            const unsigned next = b[i + k];
+            wellFormed = k == 1 ? (next >= lo && next <= hi) : (next >= 0x80 && next <= 0xBF);
+        }
+
+        if (wellFormed)
+        {
+            out.append (reinterpret_cast<const char*> (b + i), extra + 1);
+            i += extra + 1;
+        }
+        else
+        {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+
+    return juce::String::fromUTF8 (out.data(), static_cast<int> (juce::jmin (out.size(), static_cast<size_t> (0x7fffffff))));
+}
+
+juce::String textFromFileData (const juce::MemoryBlock& data)
+{
+    if (data.getSize() > 0x7fffffff)
+        return {};
+
+    // Converts UTF-16 with a byte-order mark; anything else comes back as its bytes.
+    const auto text = juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize()));
+    const auto* raw = text.toRawUTF8();
+    return utf8TextFromBytes (raw, std::strlen (raw));
+}
+
+namespace
+{
+bool hasMoreMarkupThan (const juce::String& text, int limit)
+{
+    int count = 0;
+
+    for (auto* c = text.toRawUTF8(); *c != 0; ++c)
+        if (*c == '<' && ++count > limit)
+            return true;
+
+    return false;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text)
+{
+    if (text.containsIgnoreCase ("<!DOCTYPE") || hasMoreMarkupThan (text, maxOutsideXmlMarkup))
+        return {};
+
+    // The root element starts at the first '<' that opens neither a processing
+    // instruction nor a comment or declaration.
+    int rootStart = -1;
+
+    for (int i = text.indexOfChar ('<'); i >= 0; i = text.indexOfChar (i + 1, '<'))
+    {
+        const auto next = text[i + 1];
+
+        if (next != '?' && next != '!')
+        {
+            rootStart = i;
+            break;
+        }
+    }
+
+    if (rootStart >= 0 && text.indexOf (rootStart, "<?") >= 0)
+        return {};
+
+    return juce::parseXML (text);
+}
+
+namespace
+{
+void dropRepeatedProperties (juce::ValueTree tree)
+{
+    juce::Array<juce::Identifier> seen;
+    bool repeated = false;
+
+    for (int i = 0; i < tree.getNumProperties() && ! repeated; ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        repeated = seen.contains (name);
+        seen.add (name);
+    }
+
+    if (repeated)
+    {
+        juce::NamedValueSet first;
+
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            const auto name = tree.getPropertyName (i);
+
+            if (! first.contains (name))
+                first.set (name, tree.getProperty (name));
+        }
+
+        tree.removeAllProperties (nullptr);
+
+        for (const auto& property : first)
+            tree.setProperty (property.name, property.value, nullptr);
+    }
+
+    for (auto child : tree)
+        dropRepeatedProperties (child);
+}
+} // namespace
+
+juce::ValueTree treeFromOutsideXml (const juce::XmlElement& xml)
+{
+    auto tree = juce::ValueTree::fromXml (xml);
+
+    if (tree.isValid())
+        dropRepeatedProperties (tree);
+
+    return tree;
+}
+
+double numberFromVar (const juce::var& value, double fallback)
+{
+    if (value.isVoid())
+        return fallback;
+
+    if (! value.isString())
+        return static_cast<double> (value);
+
+    const auto text = value.toString().trimStart();
+    const auto* start = text.toRawUTF8();
+    const auto* end = start + std::strlen (start);
+
+    if (*start == '+')
+        ++start;
+
+    double result = 0.0;
+    const auto [stop, error] = std::from_chars (start, end, result);
+
+    if (error == std::errc::result_out_of_range)
+        return std::numeric_limits<double>::quiet_NaN();
+
+    return error == std::errc() ? result : 0.0;
+}
+
+namespace
+{
+int markupOfElement (const juce::ValueTree& node)
+{
+    int count = node.getNumChildren() > 0 ? 2 : 1; // "<a/>" or "<a>...</a>"
+
+    for (const auto& child : node)
+        count += markupOfElement (child);
+
+    return count;
+}
+} // namespace
+
+int markupWhenSaved (const juce::ValueTree& tree, const juce::StringArray& parameterIDs)
+{
+    static const juce::Identifier idKey ("id");
+    int missing = 0;
+
+    for (const auto& id : parameterIDs)
+    {
+        bool found = false;
+
+        for (const auto& child : tree)
+            found = found || child.getProperty (idKey).toString() == id;
+
+        if (! found)
+            ++missing;
+    }
+
+    const int rootGainsChildren = (tree.getNumChildren() == 0 && missing > 0) ? 1 : 0;
+    return 1 /* the XML header */ + markupOfElement (tree) + missing + rootGainsChildren;
+}

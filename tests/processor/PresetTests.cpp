@@ -1,0 +1,314 @@
+#include "ProcessorTestAccess.h"
+#include "TestHelpers.h"
+
+using namespace qlxtest;
+using Access = QLXAudioProcessorTestAccess;
+
+namespace
+{
+class Presets : public ::testing::Test
+{
+protected:
+    void SetUp() override { folder().deleteRecursively(); }
+    void TearDown() override { folder().deleteRecursively(); }
+
+    juce::File folder() { return Access::presetManager (p).getPresetsDirectory(); }
+
+    void writePreset (const juce::String& fileName, const juce::String& text)
+    {
+        folder().createDirectory();
+        ASSERT_TRUE (folder().getChildFile (fileName).replaceWithText (text));
+    }
+
+    QLXAudioProcessor p;
+};
+
+struct Row
+{
+    const char* name;
+    float character, bits, rate, jitter, alias, drive, noise, quantize, dither, mix, output;
+};
+
+void expectRow (QLXAudioProcessor& p, const Row& r)
+{
+    const std::pair<const char*, float> expected[] = {
+        { "power", 1 }, { "character", r.character }, { "bits", r.bits }, { "rate", r.rate },
+        { "jitter", r.jitter }, { "alias", r.alias }, { "drive", r.drive }, { "noise", r.noise },
+        { "quantize", r.quantize }, { "dither", r.dither }, { "mix", r.mix }, { "output", r.output },
+    };
+
+    for (const auto& [id, v] : expected)
+        EXPECT_FLOAT_EQ (value (p, id), v) << id;
+}
+
+const Row defaultRow { "Default", 0, 12, 12000, 0, 55, 0, -96, 0, 0, 100, 0 };
+} // namespace
+
+TEST_F (Presets, FactoryNamesInMenuOrder)
+{
+    const juce::StringArray expected { "Default", "Vintage Sampler", "8-Bit Drums", "Early Digital", "Crunchy DAC",
+                                       "Broken Clock", "Lo-Fi Vocal", "Drum Machine", "Subtle Digital Age",
+                                       "Total Data Loss" };
+    EXPECT_EQ (p.getFactoryPresetNames(), expected);
+}
+
+TEST_F (Presets, FactoryPresetIsOneUndoableStep)
+{
+    setPlain (p, "power", 0);
+    setPlain (p, "drive", 3);
+    p.setCurrentPresetInfo ("Mine", true, false);
+
+    p.applyFactoryPreset ("Total Data Loss");
+    expectRow (p, { "Total Data Loss", 5, 4, 2600, 84, 100, 12, -48, 2, 0, 100, -6 });
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Total Data Loss");
+    EXPECT_FALSE (p.isCurrentPresetUser());
+    EXPECT_EQ (Access::undoManager (p).getUndoDescription(), "Factory Preset");
+    EXPECT_EQ (Access::undoManager (p).getNumberOfUnitsTakenUpByStoredCommands(), 1);
+
+    p.performUndo();
+    EXPECT_EQ (value (p, "power"), 0.0f);
+    EXPECT_EQ (value (p, "drive"), 3.0f);
+    EXPECT_EQ (value (p, "bits"), 12.0f);
+    EXPECT_EQ (p.getCurrentPresetName(), "Mine");
+    EXPECT_TRUE (p.isCurrentPresetUser());
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Mine");
+
+    // Fractional table values arrive exactly.
+    p.applyFactoryPreset ("Lo-Fi Vocal");
+    expectRow (p, { "Lo-Fi Vocal", 1, 11, 14000, 7, 20, 2.5f, -78, 0, 1, 72, -1 });
+    p.applyFactoryPreset ("Early Digital");
+    expectRow (p, { "Early Digital", 3, 16, 32000, 4, 22, 2, -88, 0, 1, 100, -0.5f });
+}
+
+TEST_F (Presets, OtherNamesGetTheDefaultRowUnderTheirOwnName)
+{
+    for (auto* name : { "Default", "vintage sampler", "Nonsense", "Total Data Loss " })
+    {
+        SCOPED_TRACE (name);
+        p.applyFactoryPreset ("Broken Clock");
+        p.applyFactoryPreset (name);
+        expectRow (p, defaultRow);
+        EXPECT_EQ (p.getCurrentPresetDisplayName(), name);
+        EXPECT_FALSE (p.isCurrentPresetUser());
+    }
+}
+
+TEST_F (Presets, SameFactoryPresetTwiceIsOneStep)
+{
+    p.applyFactoryPreset ("Crunchy DAC");
+    p.applyFactoryPreset ("Crunchy DAC");
+    EXPECT_EQ (Access::undoManager (p).getNumberOfUnitsTakenUpByStoredCommands(), 1);
+
+    // Back to the same preset after a knob move: the mark clears, so that is a step.
+    knobGesture (p, "mix", 50);
+    p.applyFactoryPreset ("Crunchy DAC");
+    EXPECT_EQ (Access::undoManager (p).getNumberOfUnitsTakenUpByStoredCommands(), 3);
+}
+
+TEST_F (Presets, FactoryPresetDuringAKnobDragJoinsTheDragsStep)
+{
+    p.beginUndoTransaction ("Edit Drive");
+    setPlain (p, "drive", 9);
+    p.applyFactoryPreset ("8-Bit Drums"); // its commit closes the drag's transaction
+    p.commitUndoTransactionIfNeeded();   // the drag's own commit: nothing left
+
+    auto& um = Access::undoManager (p);
+    EXPECT_EQ (um.getNumberOfUnitsTakenUpByStoredCommands(), 1);
+    EXPECT_EQ (um.getUndoDescription(), "Edit Drive");
+
+    p.performUndo();
+    expectRow (p, defaultRow);
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Presets");
+}
+
+TEST_F (Presets, SaveMakesTheCurrentUserPresetWithoutAStep)
+{
+    knobGesture (p, "bits", 6);
+    ASSERT_TRUE (p.saveUserPreset ("My Bass"));
+
+    EXPECT_TRUE (folder().getChildFile ("My Bass.xml").existsAsFile());
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "My Bass");
+    EXPECT_TRUE (p.isCurrentPresetUser());
+    EXPECT_EQ (Access::undoManager (p).getNumberOfUnitsTakenUpByStoredCommands(), 1);
+    EXPECT_EQ (p.getUserPresetNames(), juce::StringArray ("My Bass"));
+
+    // A store that was never restored carries no preset information into the file.
+    const auto xml = juce::parseXML (folder().getChildFile ("My Bass.xml"));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PARAMETERS");
+    EXPECT_EQ (xml->getNumChildElements(), 12);
+    EXPECT_FALSE (xml->hasAttribute ("uiCurrentPresetName"));
+
+    // The name as typed is current, the file carries the rule's name.
+    ASSERT_TRUE (p.saveUserPreset ("Bass/Lead: 2"));
+    EXPECT_EQ (p.getCurrentPresetName(), "Bass/Lead: 2");
+    EXPECT_TRUE (folder().getChildFile ("BassLead 2.xml").existsAsFile());
+}
+
+TEST_F (Presets, LoadIsOneStepUnderSuspendedProcessing)
+{
+    setPlain (p, "bits", 5);
+    setPlain (p, "rate", 4000);
+    ASSERT_TRUE (p.saveUserPreset ("Crushed"));
+    p.applyFactoryPreset ("Default");
+    setPlain (p, "mix", 10);
+
+    struct SuspendWatch : juce::AudioProcessorValueTreeState::Listener
+    {
+        explicit SuspendWatch (QLXAudioProcessor& q) : proc (q) {}
+        void parameterChanged (const juce::String&, float) override { seen.push_back (proc.isSuspended()); }
+        QLXAudioProcessor& proc;
+        std::vector<bool> seen;
+    } watch (p);
+
+    p.valueTreeState.addParameterListener ("bits", &watch);
+    ASSERT_TRUE (p.loadUserPreset ("Crushed"));
+    p.valueTreeState.removeParameterListener ("bits", &watch);
+
+    EXPECT_EQ (watch.seen, std::vector<bool> { true });
+    EXPECT_FALSE (p.isSuspended());
+    EXPECT_EQ (value (p, "bits"), 5.0f);
+    EXPECT_EQ (value (p, "rate"), 4000.0f);
+    EXPECT_EQ (value (p, "mix"), 100.0f);
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Crushed");
+    EXPECT_TRUE (p.isCurrentPresetUser());
+    EXPECT_EQ (Access::undoManager (p).getUndoDescription(), "Load User Preset");
+
+    p.performUndo();
+    EXPECT_EQ (value (p, "bits"), 12.0f);
+    EXPECT_EQ (value (p, "mix"), 10.0f);
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Default *");
+}
+
+TEST_F (Presets, FileSavedAfterARestoreCarriesItsPropertiesButOnlyTheSizeApplies)
+{
+    p.uiSavedWindowWidth = 1250.0f;
+    p.uiSavedWindowHeight = 880.0f;
+    p.uiSavedWindowSizeSet = true;
+    p.setCurrentPresetInfo ("Old Name", false, false);
+    knobGesture (p, "drive", 5);
+    p.performUndo(); // the store's tree is now a restored full state
+
+    ASSERT_TRUE (p.saveUserPreset ("Sized"));
+    const auto xml = juce::parseXML (folder().getChildFile ("Sized.xml"));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("uiCurrentPresetName"), "Old Name");
+    EXPECT_EQ (xml->getDoubleAttribute ("uiSavedWindowWidth"), 1250.0);
+    EXPECT_EQ (xml->getStringAttribute ("uiSavedWindowSizeSet"), "1");
+
+    QLXAudioProcessor other;
+    Access::presetManager (other).appData = Access::appData (p);
+    other.setCurrentPresetInfo ("Somewhere", false, true);
+    ASSERT_TRUE (other.loadUserPreset ("Sized"));
+    EXPECT_EQ (other.getCurrentPresetDisplayName(), "Sized");
+    EXPECT_TRUE (other.isCurrentPresetUser());
+    EXPECT_EQ (other.uiSavedWindowWidth.load(), 1250.0f);
+    EXPECT_EQ (other.uiSavedWindowHeight.load(), 880.0f);
+    EXPECT_TRUE (other.uiSavedWindowSizeSet.load());
+}
+
+TEST_F (Presets, FileWithoutParamsLoadsDefaults)
+{
+    writePreset ("Bare.xml", "<?xml version=\"1.0\"?>\n<PARAMETERS/>\n");
+    p.applyFactoryPreset ("Total Data Loss");
+    setPlain (p, "power", 0);
+    p.uiSavedWindowWidth = 1300.0f;
+    p.uiSavedWindowSizeSet = true;
+
+    ASSERT_TRUE (p.loadUserPreset ("Bare"));
+    expectRow (p, defaultRow);
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Bare");
+    EXPECT_TRUE (p.uiSavedWindowSizeSet.load()); // no size in the file: the size stays
+    EXPECT_EQ (p.uiSavedWindowWidth.load(), 1300.0f);
+}
+
+TEST_F (Presets, FailedLoadsChangeNothing)
+{
+    writePreset ("Text.xml", "this is not xml at all");
+    writePreset ("Empty.xml", "");
+    writePreset ("Broken.xml", "<PARAMETERS><PARAM id=\"bits\" value=\"3\"/>");
+    folder().getChildFile ("Folder.xml").createDirectory();
+
+    knobGesture (p, "drive", 4);
+    p.setCurrentPresetInfo ("Current", true, false);
+    const auto before = stateBlock (p);
+
+    for (auto* name : { "Missing", "Text", "Empty", "Broken", "Folder" })
+    {
+        SCOPED_TRACE (name);
+        EXPECT_FALSE (p.loadUserPreset (name));
+        EXPECT_EQ (stateBlock (p), before);
+        EXPECT_EQ (Access::undoManager (p).getNumberOfUnitsTakenUpByStoredCommands(), 1);
+        EXPECT_FALSE (Access::undoTransactionOpen (p));
+        EXPECT_FALSE (p.isSuspended());
+    }
+}
+
+TEST_F (Presets, DeleteAffectsTheCurrentPresetOnlyWhenItIsTheOne)
+{
+    ASSERT_TRUE (p.saveUserPreset ("Other"));
+    ASSERT_TRUE (p.saveUserPreset ("Mine"));
+    const auto steps = Access::undoManager (p).getNumberOfUnitsTakenUpByStoredCommands();
+
+    EXPECT_TRUE (p.deleteUserPreset ("Other"));
+    EXPECT_EQ (p.getCurrentPresetName(), "Mine");
+
+    // The current preset is recognised ignoring case.
+    p.setCurrentPresetInfo ("MINE", true, true);
+    EXPECT_TRUE (p.deleteUserPreset ("Mine"));
+    EXPECT_EQ (p.getCurrentPresetName(), "Presets");
+    EXPECT_FALSE (p.isCurrentPresetUser());
+    EXPECT_FALSE (p.deleteUserPreset ("Mine"));
+    EXPECT_TRUE (p.getUserPresetNames().isEmpty());
+    EXPECT_EQ (Access::undoManager (p).getNumberOfUnitsTakenUpByStoredCommands(), steps);
+
+    // A factory preset of the same name is not a user preset: deleting the file leaves it.
+    ASSERT_TRUE (p.saveUserPreset ("Drum Machine"));
+    p.applyFactoryPreset ("Drum Machine");
+    EXPECT_TRUE (p.deleteUserPreset ("Drum Machine"));
+    EXPECT_EQ (p.getCurrentPresetName(), "Drum Machine");
+}
+
+TEST_F (Presets, RenameFollowsTheCurrentPresetAndRefusesToReplace)
+{
+    ASSERT_TRUE (p.saveUserPreset ("Taken"));
+    ASSERT_TRUE (p.saveUserPreset ("Lead"));
+    setPlain (p, "drive", 7);
+    ASSERT_EQ (p.getCurrentPresetDisplayName(), "Lead *");
+
+    EXPECT_FALSE (p.renameUserPreset ("Lead", "Taken"));
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Lead *");
+    EXPECT_EQ (p.getUserPresetNames(), juce::StringArray ("Lead", "Taken"));
+
+    EXPECT_TRUE (p.renameUserPreset ("Taken", "Spare"));
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Lead *");
+
+    EXPECT_TRUE (p.renameUserPreset ("Lead", "Lead 2"));
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Lead 2");
+    EXPECT_TRUE (p.isCurrentPresetUser());
+    EXPECT_EQ (p.getUserPresetNames(), juce::StringArray ("Lead 2", "Spare"));
+    EXPECT_FALSE (p.canUndo());
+}
+
+TEST_F (Presets, NonFiniteValuesInAPresetFileBecomeDefaults)
+{
+    writePreset ("Odd.xml", "<PARAMETERS><PARAM id=\"rate\" value=\"nan\"/><PARAM id=\"mix\" value=\"-nan\"/>"
+                            "<PARAM id=\"drive\" value=\"lots\"/></PARAMETERS>");
+    setPlain (p, "rate", 3000);
+    ASSERT_TRUE (p.loadUserPreset ("Odd"));
+    EXPECT_EQ (value (p, "rate"), 12000.0f);
+    EXPECT_EQ (value (p, "mix"), 100.0f);
+    EXPECT_EQ (value (p, "drive"), 0.0f); // text converts the framework's way, to 0
+}
+
+TEST_F (Presets, ExternalEntitiesAreNotRead)
+{
+    // A preset must not make the parser read other files.
+    ASSERT_TRUE (folder().createDirectory());
+    ASSERT_TRUE (folder().getSiblingFile ("secret.txt").replaceWithText ("<!ENTITY x \"7\">"));
+    writePreset ("Entity.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE PARAMETERS SYSTEM \"../secret.txt\">\n"
+                               "<PARAMETERS><PARAM id=\"bits\" value=\"&x;\"/></PARAMETERS>");
+    EXPECT_FALSE (p.loadUserPreset ("Entity")); // a document type declaration is refused
+    EXPECT_EQ (value (p, "bits"), 12.0f);
+    folder().getSiblingFile ("secret.txt").deleteFile();
+}
