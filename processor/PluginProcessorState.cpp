@@ -43,16 +43,20 @@ juce::ValueTree withEveryParameterValue (juce::ValueTree tree, const juce::Array
         if (parameter == nullptr)
             continue;
 
-        // The store binds the last child that carries the ID, whatever its type.
+        // The store binds the last child that carries the ID, whatever its type,
+        // but reads the value of every earlier one on the way (with the
+        // framework's number parser): only the last one is kept.
         juce::ValueTree child;
 
         for (int i = tree.getNumChildren(); --i >= 0;)
         {
-            if (tree.getChild (i).getProperty (idKey).toString() == parameter->paramID)
-            {
+            if (tree.getChild (i).getProperty (idKey).toString() != parameter->paramID)
+                continue;
+
+            if (child.isValid())
+                tree.removeChild (i, nullptr);
+            else
                 child = tree.getChild (i);
-                break;
-            }
         }
 
         if (! child.isValid())

@@ -374,3 +374,27 @@ TEST (FullState, StoredValuesAreTheValuesTheParametersTake)
     restoreBlock (q, saved);
     EXPECT_EQ (stateBlock (q), saved);
 }
+
+TEST (FullState, RepeatedParameterKeepsOnlyTheLastOne)
+{
+    // The store binds the last child with an ID but parses every earlier one too:
+    // the earlier ones are dropped before the store sees them.
+    QLXAudioProcessor p;
+    restoreBlock (p, blockWithText ("<PARAMETERS><PARAM id=\"mix\" value=\"61888888888888888888e888888888888\"/>"
+                                    "<PARAM id=\"bits\" value=\"3\"/><PARAM id=\"mix\" value=\"40\"/></PARAMETERS>"));
+
+    EXPECT_EQ (value (p, "mix"), 40.0f);
+    EXPECT_EQ (value (p, "bits"), 3.0f);
+
+    const auto saved = stateBlock (p);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 12);
+
+    int mixChildren = 0;
+    for (auto* child : xml->getChildIterator())
+        if (child->getStringAttribute ("id") == "mix")
+            ++mixChildren;
+
+    EXPECT_EQ (mixChildren, 1);
+}
