@@ -6,6 +6,8 @@
 #   QLX_FUZZ_SECONDS   fuzzing time per target (default 30)
 #   QLX_FUZZ_BUILD_DIR build folder (default build-fuzz at the top of the tree)
 #   QLX_FUZZ_JOBS      parallel compile jobs (default: all cores)
+#   QLX_FUZZ_SEED      libFuzzer seed (default 1, so a run explores the same inputs
+#                      each time and a finding is reproducible; 0 picks a random one)
 #
 # A clean build takes about 4.5 minutes with 2 jobs (JUCE compiled with the
 # sanitizers); keep the build folder between runs where possible.
@@ -15,6 +17,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="${QLX_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${QLX_FUZZ_SECONDS:-30}"
+seed="${QLX_FUZZ_SEED:-1}"
 jobs="${QLX_FUZZ_JOBS:-$(nproc)}"
 
 sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -42,7 +45,7 @@ for target in state preset; do
     "$exe" -runs=0 "$kept"/*
 
     echo "== $target: fuzzing for ${seconds}s"
-    "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    "$exe" -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
         -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$target-" \
         "$work" "$kept"
 done
