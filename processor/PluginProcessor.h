@@ -86,6 +86,7 @@ public:
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void moveThroughHistory (bool forward);
     juce::StringArray parameterIDList() const;
 
     friend struct QLXAudioProcessorTestAccess;

@@ -106,39 +106,35 @@ bool QLXAudioProcessor::canRedo() const
 
 void QLXAudioProcessor::performUndo()
 {
-    const juce::ScopedLock sl (undoLock);
-
-    if (! undoManager.canUndo())
-        return;
-
-    if (isInUndoRedo.exchange (true))
-        return;
-
-    // Whatever was begun before the undo records nothing.
-    undoBeforeState = {};
-    undoTransactionOpen = false;
-
-    isRestoringState = true;
-    undoManager.undo();
-    isRestoringState = false;
-    isInUndoRedo = false;
+    moveThroughHistory (false);
 }
 
 void QLXAudioProcessor::performRedo()
 {
+    moveThroughHistory (true);
+}
+
+void QLXAudioProcessor::moveThroughHistory (bool forward)
+{
     const juce::ScopedLock sl (undoLock);
 
-    if (! undoManager.canRedo())
+    if (! (forward ? undoManager.canRedo() : undoManager.canUndo()))
         return;
 
     if (isInUndoRedo.exchange (true))
         return;
 
+    // Whatever was begun before the undo or redo records nothing.
     undoBeforeState = {};
     undoTransactionOpen = false;
 
     isRestoringState = true;
-    undoManager.redo();
+
+    if (forward)
+        undoManager.redo();
+    else
+        undoManager.undo();
+
     isRestoringState = false;
     isInUndoRedo = false;
 }

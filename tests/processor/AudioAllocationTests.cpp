@@ -100,12 +100,7 @@ TEST (AudioAllocations, ProcessBlockNeverAllocates)
         QLXAudioProcessor p;
 
         if (mono)
-        {
-            juce::AudioProcessor::BusesLayout layout;
-            layout.inputBuses.add (juce::AudioChannelSet::mono());
-            layout.outputBuses.add (juce::AudioChannelSet::mono());
-            ASSERT_TRUE (p.setBusesLayout (layout));
-        }
+            ASSERT_TRUE (useMonoLayout (p));
 
         const int channels = mono ? 1 : 2;
         p.prepareToPlay (48000.0, 512);

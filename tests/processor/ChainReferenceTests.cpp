@@ -325,12 +325,7 @@ void expectSameAsReference (const FactorySetting& start, double sampleRate, bool
     ReferenceChain ref;
 
     if (mono)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::mono());
-        layout.outputBuses.add (juce::AudioChannelSet::mono());
-        ASSERT_TRUE (p.setBusesLayout (layout));
-    }
+        ASSERT_TRUE (useMonoLayout (p));
 
     const int channels = mono ? 1 : 2;
     applySetting (p, start);

@@ -45,3 +45,12 @@ inline void applySetting (QLXAudioProcessor& p, const FactorySetting& s, bool po
     setPlainValue (p, "mix", s.mix);
     setPlainValue (p, "output", s.output);
 }
+
+// Mono in, mono out: the other layout a host may pick.
+inline bool useMonoLayout (QLXAudioProcessor& p)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::mono());
+    layout.outputBuses.add (juce::AudioChannelSet::mono());
+    return p.setBusesLayout (layout);
+}

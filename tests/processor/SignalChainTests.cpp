@@ -585,10 +585,7 @@ TEST (SignalChain, MonoUsesSlotZeroAndExtraOutputsAreCleared)
     QLXAudioProcessor stereo, mono;
     Access::rngState (stereo) = Access::rngState (mono) = 99u;
 
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::mono());
-    layout.outputBuses.add (juce::AudioChannelSet::mono());
-    ASSERT_TRUE (mono.setBusesLayout (layout));
+    ASSERT_TRUE (useMonoLayout (mono));
     stereo.prepareToPlay (44100.0, 512);
     mono.prepareToPlay (44100.0, 512);
 
