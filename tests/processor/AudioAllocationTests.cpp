@@ -100,7 +100,9 @@ TEST (AudioAllocations, ProcessBlockNeverAllocates)
         QLXAudioProcessor p;
 
         if (mono)
+        {
             ASSERT_TRUE (useMonoLayout (p));
+        }
 
         const int channels = mono ? 1 : 2;
         p.prepareToPlay (48000.0, 512);

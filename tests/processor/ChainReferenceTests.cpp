@@ -325,7 +325,9 @@ void expectSameAsReference (const FactorySetting& start, double sampleRate, bool
     ReferenceChain ref;
 
     if (mono)
+    {
         ASSERT_TRUE (useMonoLayout (p));
+    }
 
     const int channels = mono ? 1 : 2;
     applySetting (p, start);
@@ -411,7 +413,12 @@ TEST (ChainReference, BaselineKernelMatchesThePlainModelToo)
     Access::allowAvxKernel (false);
     unsigned seed = 21;
     for (const auto& setting : factorySettings)
-        expectSameAsReference (setting, 44100.0, seed % 2 == 0, seed++);
+    {
+        // Every other setting in mono; the seed moves on once the call is made.
+        const bool mono = seed % 2 == 0;
+        expectSameAsReference (setting, 44100.0, mono, seed);
+        ++seed;
+    }
     Access::allowAvxKernel (true);
 }
 
