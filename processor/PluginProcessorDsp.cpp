@@ -322,7 +322,7 @@ using I8 = int32_t __attribute__ ((vector_size (32)));
 template <typename V>
 QLX_ALWAYS_INLINE V splat (float v) noexcept
 {
-    V r;
+    V r {};
     for (int i = 0; i < static_cast<int> (sizeof (V) / sizeof (float)); ++i)
         r[i] = v;
     return r;
