@@ -112,14 +112,9 @@ bool QLXAudioProcessor::loadUserPreset (const juce::String& name)
     // (external entities); the text is made well-formed UTF-8 first.
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);
-    const auto xml = parseOutsideXml (textFromFileData (bytes));
+    const auto tree = stateFromOutsideText (textFromFileData (bytes), parameterIDList());
 
-    if (xml == nullptr)
-        return false;
-
-    const auto tree = treeFromOutsideXml (*xml);
-
-    if (! tree.isValid() || markupWhenSaved (tree, parameterIDList()) > maxOutsideXmlMarkup)
+    if (! tree.isValid())
         return false;
 
     beginUndoTransaction ("Load User Preset");

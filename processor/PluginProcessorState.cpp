@@ -189,14 +189,10 @@ void QLXAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     const auto textSize = juce::jmin (signedCount, sizeInBytes - 8);
-    const auto xml = parseOutsideXml (utf8TextFromBytes (bytes + 8, static_cast<size_t> (textSize)));
+    const auto tree = stateFromOutsideText (utf8TextFromBytes (bytes + 8, static_cast<size_t> (textSize)),
+                                            parameterIDList());
 
-    if (xml == nullptr)
-        return;
-
-    const auto tree = treeFromOutsideXml (*xml);
-
-    if (markupWhenSaved (tree, parameterIDList()) > maxOutsideXmlMarkup)
+    if (! tree.isValid())
         return;
 
     restoreFullState (tree, true);

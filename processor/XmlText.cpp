@@ -222,3 +222,18 @@ int markupWhenSaved (const juce::ValueTree& tree, const juce::StringArray& param
     const int rootGainsChildren = (tree.getNumChildren() == 0 && missing > 0) ? 1 : 0;
     return 1 /* the XML header */ + markupOfElement (tree) + missing + rootGainsChildren;
 }
+
+juce::ValueTree stateFromOutsideText (const juce::String& text, const juce::StringArray& parameterIDs)
+{
+    const auto xml = parseOutsideXml (text);
+
+    if (xml == nullptr)
+        return {};
+
+    auto tree = treeFromOutsideXml (*xml);
+
+    if (! tree.isValid() || markupWhenSaved (tree, parameterIDs) > maxOutsideXmlMarkup)
+        return {};
+
+    return tree;
+}

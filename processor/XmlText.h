@@ -41,3 +41,8 @@ double numberFromVar (const juce::var& value, double fallback);
 // parameterIDs has its child. A tree is applied only when this stays within
 // maxOutsideXmlMarkup, so whatever is applied and saved can be read back.
 int markupWhenSaved (const juce::ValueTree& tree, const juce::StringArray& parameterIDs);
+
+// The whole road from outside text to a tree that may be applied: parsed as
+// above, read as above, and refused (an invalid tree) when saving it would go
+// past maxOutsideXmlMarkup once every one of parameterIDs has its child.
+juce::ValueTree stateFromOutsideText (const juce::String& text, const juce::StringArray& parameterIDs);
