@@ -41,8 +41,10 @@ struct Source
         for (int i = 0; i < n; ++i)
         {
             const double t = i / sampleRate;
-            left[static_cast<size_t> (i)] = static_cast<float> (0.5 * std::sin (2.0 * 3.14159265358979 * 220.0 * t)) + noise (gen);
-            right[static_cast<size_t> (i)] = static_cast<float> (0.4 * std::sin (2.0 * 3.14159265358979 * 331.0 * t)) + noise (gen);
+            left[static_cast<size_t> (i)] =
+                static_cast<float> (0.5 * std::sin (2.0 * 3.14159265358979 * 220.0 * t)) + noise (gen);
+            right[static_cast<size_t> (i)] =
+                static_cast<float> (0.4 * std::sin (2.0 * 3.14159265358979 * 331.0 * t)) + noise (gen);
         }
     }
 };

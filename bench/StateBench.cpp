@@ -140,7 +140,8 @@ void BM_HistoryMemory30000 (benchmark::State& state)
         const auto held = static_cast<double> (after - before);
         state.counters["MiB"] = held / (1024.0 * 1024.0);
         state.counters["bytes_per_step"] = held / 30000.0;
-        state.counters["steps"] = QLXAudioProcessorTestAccess::undoManager (p).getNumberOfUnitsTakenUpByStoredCommands();
+        state.counters["steps"] =
+            QLXAudioProcessorTestAccess::undoManager (p).getNumberOfUnitsTakenUpByStoredCommands();
     }
 }
 BENCHMARK (BM_HistoryMemory30000)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 #include "PluginEditor.h"
 
 QLXAudioProcessorEditor::QLXAudioProcessorEditor (QLXAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), audioProcessor (p), controlPanel (p)
+    : juce::AudioProcessorEditor (p),
+      audioProcessor (p),
+      controlPanel (p)
 {
     setResizable (true, true);
     addAndMakeVisible (controlPanel);
@@ -16,7 +18,4 @@ void QLXAudioProcessorEditor::paint (juce::Graphics&)
     // The panel covers the whole window.
 }
 
-void QLXAudioProcessorEditor::resized()
-{
-    controlPanel.setBounds (getLocalBounds());
-}
+void QLXAudioProcessorEditor::resized() { controlPanel.setBounds (getLocalBounds()); }

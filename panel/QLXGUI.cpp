@@ -12,6 +12,7 @@ struct KnobSetup
 };
 
 // Knob order: Bits, Rate, Jitter, Alias, Drive, Noise, Mix, Output.
+// clang-format off
 const KnobSetup knobSetups[] = {
     { "Bits", "bits", 1.0, 24.0, 1.0, 12.0 },
     { "Rate", "rate", 250.0, 96000.0, 1.0, 12000.0 },
@@ -22,6 +23,7 @@ const KnobSetup knobSetups[] = {
     { "Mix", "mix", 0.0, 100.0, 0.01, 100.0 },
     { "Output", "output", -24.0, 12.0, 0.01, 0.0 },
 };
+// clang-format on
 
 const char* const characterCaptions[] = { "CLEAN", "SAMPLER", "8-BIT", "16-BIT", "DAC", "BROKEN" };
 const char* const quantizeCaptions[] = { "ROUND", "TRUNC", "SHIFT" };
@@ -31,8 +33,7 @@ constexpr int knobDragSensitivity = 190;
 } // namespace
 
 //==============================================================================
-QLXGUI::QLXGUI (QLXAudioProcessor& processor)
-    : audioProcessor (processor)
+QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
 {
     setWantsKeyboardFocus (true);
 
@@ -124,9 +125,9 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor)
     // An attachment pushes the parameter into its control at once, which can already run a
     // knob's value callback: the labels must exist by now.
     auto& state = audioProcessor.valueTreeState;
-    std::unique_ptr<SliderAttachment>* sliderAttachments[] = { &bitsAttachment, &rateAttachment, &jitterAttachment,
+    std::unique_ptr<SliderAttachment>* sliderAttachments[] = { &bitsAttachment,  &rateAttachment,  &jitterAttachment,
                                                                &aliasAttachment, &driveAttachment, &noiseAttachment,
-                                                               &mixAttachment, &outputAttachment };
+                                                               &mixAttachment,   &outputAttachment };
 
     for (int i = 0; i < numKnobs; ++i)
         *sliderAttachments[i] = std::make_unique<SliderAttachment> (state, knobSetups[i].parameterID, *getKnob (i));
@@ -197,9 +198,9 @@ void QLXGUI::setResolutionMode (ResolutionMode mode)
 
     switch (mode)
     {
-        case ResolutionMode::low:      rateHz = 12; break;
-        case ResolutionMode::medium:   rateHz = 20; break;
-        case ResolutionMode::high:     rateHz = 30; break;
+        case ResolutionMode::low: rateHz = 12; break;
+        case ResolutionMode::medium: rateHz = 20; break;
+        case ResolutionMode::high: rateHz = 30; break;
         case ResolutionMode::standard: rateHz = 24; break;
     }
 
@@ -219,22 +220,22 @@ void QLXGUI::paint (juce::Graphics& g)
 //==============================================================================
 juce::Slider* QLXGUI::getKnob (int index) noexcept
 {
-    juce::Slider* knobs[] = { &bitsKnob, &rateKnob, &jitterKnob, &aliasKnob,
-                              &driveKnob, &noiseKnob, &mixKnob, &outputKnob };
+    juce::Slider* knobs[] = { &bitsKnob,  &rateKnob,  &jitterKnob, &aliasKnob,
+                              &driveKnob, &noiseKnob, &mixKnob,    &outputKnob };
     return juce::isPositiveAndBelow (index, numKnobs) ? knobs[index] : nullptr;
 }
 
 QLXGUI::EditableValueLabel* QLXGUI::getLabel (int index) noexcept
 {
-    EditableValueLabel* labels[] = { &bitsLabel, &rateLabel, &jitterLabel, &aliasLabel,
-                                     &driveLabel, &noiseLabel, &mixLabel, &outputLabel };
+    EditableValueLabel* labels[] = { &bitsLabel,  &rateLabel,  &jitterLabel, &aliasLabel,
+                                     &driveLabel, &noiseLabel, &mixLabel,    &outputLabel };
     return juce::isPositiveAndBelow (index, numKnobs) ? labels[index] : nullptr;
 }
 
 int QLXGUI::getKnobIndex (const juce::Slider& slider) const noexcept
 {
-    const juce::Slider* knobs[] = { &bitsKnob, &rateKnob, &jitterKnob, &aliasKnob,
-                                    &driveKnob, &noiseKnob, &mixKnob, &outputKnob };
+    const juce::Slider* knobs[] = { &bitsKnob,  &rateKnob,  &jitterKnob, &aliasKnob,
+                                    &driveKnob, &noiseKnob, &mixKnob,    &outputKnob };
 
     for (int i = 0; i < numKnobs; ++i)
         if (knobs[i] == &slider)
@@ -287,10 +288,7 @@ void QLXGUI::PowerButton::paintButton (juce::Graphics& g, bool highlighted, bool
     g.drawEllipse (area, 1.5f);
 }
 
-QLXGUI::SwitchButton::SwitchButton (QLXGUI& ownerPanel)
-    : juce::Button ("Dither"), owner (&ownerPanel)
-{
-}
+QLXGUI::SwitchButton::SwitchButton (QLXGUI& ownerPanel) : juce::Button ("Dither"), owner (&ownerPanel) {}
 
 QLXGUI::SwitchButton::~SwitchButton()
 {

@@ -124,12 +124,11 @@ private:
     QLXAudioProcessor& audioProcessor;
 
     std::array<juce::Colour, 17> palette {
-        juce::Colour (0xff05070au), juce::Colour (0xff0b0e13u), juce::Colour (0xff1a1f27u),
-        juce::Colour (0xff2a313bu), juce::Colour (0xff3a424du), juce::Colour (0xff12161du),
-        juce::Colour (0x46c4d8eeu), juce::Colour (0xff8e8e8eu), juce::Colour (0xffc4beb5u),
-        juce::Colour (0xff747e8bu), juce::Colour (0xffffa718u), juce::Colour (0xffffc54eu),
-        juce::Colour (0xff2f6fb5u), juce::Colour (0xff6bc9ecu), juce::Colour (0xffd7dce2u),
-        juce::Colour (0xff5c626cu), juce::Colour (0xff414852u)
+        juce::Colour (0xff05070au), juce::Colour (0xff0b0e13u), juce::Colour (0xff1a1f27u), juce::Colour (0xff2a313bu),
+        juce::Colour (0xff3a424du), juce::Colour (0xff12161du), juce::Colour (0x46c4d8eeu), juce::Colour (0xff8e8e8eu),
+        juce::Colour (0xffc4beb5u), juce::Colour (0xff747e8bu), juce::Colour (0xffffa718u), juce::Colour (0xffffc54eu),
+        juce::Colour (0xff2f6fb5u), juce::Colour (0xff6bc9ecu), juce::Colour (0xffd7dce2u), juce::Colour (0xff5c626cu),
+        juce::Colour (0xff414852u)
     };
 
     RotaryKnobLookAndFeel knobLookAndFeel { *this };

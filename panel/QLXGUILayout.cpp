@@ -73,8 +73,8 @@ void QLXGUI::resized()
     auto place = [this] (juce::Component& c, float x, float y, float w, float h)
     {
         const auto r = mapDesignRect (x, y, w, h);
-        c.setBounds (juce::roundToInt (r.getX()), juce::roundToInt (r.getY()),
-                     juce::roundToInt (r.getWidth()), juce::roundToInt (r.getHeight()));
+        c.setBounds (juce::roundToInt (r.getX()), juce::roundToInt (r.getY()), juce::roundToInt (r.getWidth()),
+                     juce::roundToInt (r.getHeight()));
     };
 
     place (powerButton, 1100.0f, 38.0f, 88.0f, 88.0f);

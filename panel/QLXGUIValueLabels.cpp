@@ -11,10 +11,7 @@ const juce::Colour editorBackground { 0xff080a0eu };
 } // namespace
 
 //==============================================================================
-QLXGUI::EditableValueLabel::~EditableValueLabel()
-{
-    onTextEdited = nullptr;
-}
+QLXGUI::EditableValueLabel::~EditableValueLabel() { onTextEdited = nullptr; }
 
 juce::TextEditor* QLXGUI::EditableValueLabel::createEditorComponent()
 {
@@ -109,8 +106,7 @@ juce::String QLXGUI::formatValue (const juce::Slider& slider) const
 
     switch (getKnobIndex (slider))
     {
-        case bits:
-            return juce::String (juce::roundToInt (v)) + " bit";
+        case bits: return juce::String (juce::roundToInt (v)) + " bit";
 
         case rate:
             if (v >= 1000.0)
@@ -125,16 +121,13 @@ juce::String QLXGUI::formatValue (const juce::Slider& slider) const
             return juce::String (v, 1) + " dB";
 
         case drive:
-        case output:
-            return (v >= 0.0 ? "+" : "") + juce::String (v, 1) + " dB";
+        case output: return (v >= 0.0 ? "+" : "") + juce::String (v, 1) + " dB";
 
         case jitter:
         case alias:
-        case mix:
-            return juce::String (juce::roundToInt (v)) + " %";
+        case mix: return juce::String (juce::roundToInt (v)) + " %";
 
-        default:
-            return {};
+        default: return {};
     }
 }
 

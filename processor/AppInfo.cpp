@@ -9,5 +9,4 @@ AppInfo::AppInfo()
       menuBarFraction (0.08f),
       minWidth (500.0f),
       maxWidth (1600.0f)
-{
-}
+{}

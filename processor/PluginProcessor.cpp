@@ -3,8 +3,8 @@
 
 namespace
 {
-const char* const parameterIDs[] = { "power", "character", "bits", "rate", "jitter", "alias",
-                                     "drive", "noise", "quantize", "dither", "mix", "output" };
+const char* const parameterIDs[] = { "power", "character", "bits",     "rate",   "jitter", "alias",
+                                     "drive", "noise",     "quantize", "dither", "mix",    "output" };
 }
 
 QLXAudioProcessor::QLXAudioProcessor()
@@ -71,15 +71,21 @@ juce::AudioProcessorValueTreeState::ParameterLayout QLXAudioProcessor::createPar
     layout.add (std::make_unique<FloatParam> (juce::ParameterID { "rate", 1 }, "Rate",
                                               juce::NormalisableRange<float> (250.0f, 96000.0f, 1.0f, 0.27570963f),
                                               12000.0f));
-    layout.add (std::make_unique<FloatParam> (juce::ParameterID { "jitter", 1 }, "Jitter", linear (0.0f, 100.0f, 0.01f), 0.0f));
-    layout.add (std::make_unique<FloatParam> (juce::ParameterID { "alias", 1 }, "Alias", linear (0.0f, 100.0f, 0.01f), 55.0f));
-    layout.add (std::make_unique<FloatParam> (juce::ParameterID { "drive", 1 }, "Drive", linear (0.0f, 24.0f, 0.01f), 0.0f));
-    layout.add (std::make_unique<FloatParam> (juce::ParameterID { "noise", 1 }, "Noise", linear (-96.0f, -24.0f, 0.01f), -96.0f));
+    layout.add (
+        std::make_unique<FloatParam> (juce::ParameterID { "jitter", 1 }, "Jitter", linear (0.0f, 100.0f, 0.01f), 0.0f));
+    layout.add (
+        std::make_unique<FloatParam> (juce::ParameterID { "alias", 1 }, "Alias", linear (0.0f, 100.0f, 0.01f), 55.0f));
+    layout.add (
+        std::make_unique<FloatParam> (juce::ParameterID { "drive", 1 }, "Drive", linear (0.0f, 24.0f, 0.01f), 0.0f));
+    layout.add (std::make_unique<FloatParam> (juce::ParameterID { "noise", 1 }, "Noise", linear (-96.0f, -24.0f, 0.01f),
+                                              -96.0f));
     layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "quantize", 1 }, "Quantize",
                                                               juce::StringArray { "Round", "Trunc", "Shift" }, 0));
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "dither", 1 }, "Dither", false));
-    layout.add (std::make_unique<FloatParam> (juce::ParameterID { "mix", 1 }, "Mix", linear (0.0f, 100.0f, 0.01f), 100.0f));
-    layout.add (std::make_unique<FloatParam> (juce::ParameterID { "output", 1 }, "Output", linear (-24.0f, 12.0f, 0.01f), 0.0f));
+    layout.add (
+        std::make_unique<FloatParam> (juce::ParameterID { "mix", 1 }, "Mix", linear (0.0f, 100.0f, 0.01f), 100.0f));
+    layout.add (std::make_unique<FloatParam> (juce::ParameterID { "output", 1 }, "Output",
+                                              linear (-24.0f, 12.0f, 0.01f), 0.0f));
 
     return layout;
 }
@@ -103,10 +109,7 @@ bool QLXAudioProcessor::acceptsMidi() const { return false; }
 bool QLXAudioProcessor::producesMidi() const { return false; }
 bool QLXAudioProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* QLXAudioProcessor::createEditor()
-{
-    return new QLXAudioProcessorEditor (*this);
-}
+juce::AudioProcessorEditor* QLXAudioProcessor::createEditor() { return new QLXAudioProcessorEditor (*this); }
 
 bool QLXAudioProcessor::hasEditor() const { return true; }
 int QLXAudioProcessor::getNumPrograms() { return 1; }
@@ -116,7 +119,4 @@ const juce::String QLXAudioProcessor::getProgramName (int) { return {}; }
 void QLXAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 // Entry point for the plug-in wrappers.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new QLXAudioProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new QLXAudioProcessor(); }

@@ -17,7 +17,7 @@
 
 #if defined(__GNUC__)
  #define QLX_ALWAYS_INLINE inline __attribute__ ((always_inline))
- // The eight-wide helpers are always inlined, so no 32-byte vector ever crosses a call.
+    // The eight-wide helpers are always inlined, so no 32-byte vector ever crosses a call.
  #pragma GCC diagnostic ignored "-Wpsabi"
 #else
  #define QLX_ALWAYS_INLINE inline
@@ -27,17 +27,17 @@ namespace
 {
 struct Character
 {
-    float saturationAmount, curveAmount, asymmetry, glitchAmount, noiseScale, jitterScale,
-        postBlend, postCutoffRatio, preCutoffRatio;
+    float saturationAmount, curveAmount, asymmetry, glitchAmount, noiseScale, jitterScale, postBlend, postCutoffRatio,
+        preCutoffRatio;
 };
 
 constexpr Character characters[6] = {
-    { 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.04f, 0.46f, 0.455f },      // Clean
-    { 0.12f, 0.18f, 0.0f, 0.0f, 1.15f, 1.15f, 0.3f, 0.38f, 0.36f },    // Sampler
-    { 0.08f, 0.0f, 0.016f, 0.0f, 1.35f, 1.35f, 0.18f, 0.34f, 0.32f },  // 8-Bit
-    { 0.055f, 0.0f, 0.0f, 0.0f, 0.72f, 0.8f, 0.14f, 0.43f, 0.41f },    // 16-Bit
-    { 0.18f, 0.08f, 0.0f, 0.0f, 1.1f, 1.4f, 0.58f, 0.3f, 0.44f },      // DAC
-    { 0.22f, 0.0f, 0.03f, 0.026f, 1.7f, 2.0f, 0.08f, 0.46f, 0.48f },   // Broken
+    { 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.04f, 0.46f, 0.455f },     // Clean
+    { 0.12f, 0.18f, 0.0f, 0.0f, 1.15f, 1.15f, 0.3f, 0.38f, 0.36f },   // Sampler
+    { 0.08f, 0.0f, 0.016f, 0.0f, 1.35f, 1.35f, 0.18f, 0.34f, 0.32f }, // 8-Bit
+    { 0.055f, 0.0f, 0.0f, 0.0f, 0.72f, 0.8f, 0.14f, 0.43f, 0.41f },   // 16-Bit
+    { 0.18f, 0.08f, 0.0f, 0.0f, 1.1f, 1.4f, 0.58f, 0.3f, 0.44f },     // DAC
+    { 0.22f, 0.0f, 0.03f, 0.026f, 1.7f, 2.0f, 0.08f, 0.46f, 0.48f },  // Broken
 };
 
 enum CharacterIndex { clean = 0, sampler = 1, eightBit = 2, sixteenBit = 3, dac = 4, broken = 5 };
@@ -51,10 +51,7 @@ QLX_ALWAYS_INLINE T clampTo (T v, T lo, T hi) noexcept
     return v < lo ? lo : (hi < v ? hi : v);
 }
 
-QLX_ALWAYS_INLINE float finiteOrZero (float x) noexcept
-{
-    return std::isfinite (x) ? x : 0.0f;
-}
+QLX_ALWAYS_INLINE float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
 
 QLX_ALWAYS_INLINE uint32_t bitsOf (float x) noexcept
 {
@@ -102,15 +99,9 @@ QLX_ALWAYS_INLINE float roundHalfAway (float v) noexcept
 }
 
 // floor for 0 <= v < 2^31.
-QLX_ALWAYS_INLINE float floorNonNegative (float v) noexcept
-{
-    return static_cast<float> (static_cast<int32_t> (v));
-}
+QLX_ALWAYS_INLINE float floorNonNegative (float v) noexcept { return static_cast<float> (static_cast<int32_t> (v)); }
 
-float quantizeStep (int bits) noexcept
-{
-    return 1.0f / static_cast<float> ((1 << (bits - 1)) - 1);
-}
+float quantizeStep (int bits) noexcept { return 1.0f / static_cast<float> ((1 << (bits - 1)) - 1); }
 
 float ditherScale (int bits) noexcept
 {
@@ -169,8 +160,7 @@ QLX_ALWAYS_INLINE float quantize (float sample, int bits, float q, float scale, 
 
 float lowpassCoefficient (float f, float fs, float nyquistLimit) noexcept
 {
-    const float c = f < 20.0f ? std::exp (-twoPi * 20.0f / fs)
-                              : std::exp (-twoPi * std::min (f, nyquistLimit) / fs);
+    const float c = f < 20.0f ? std::exp (-twoPi * 20.0f / fs) : std::exp (-twoPi * std::min (f, nyquistLimit) / fs);
     return std::min (c, coefficientCap);
 }
 
@@ -212,10 +202,7 @@ float decibelsToGain (float dB) noexcept
     return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f;
 }
 
-float unitFraction (float percent) noexcept
-{
-    return clampTo (finiteOrZero (percent * 0.01f), 0.0f, 1.0f);
-}
+float unitFraction (float percent) noexcept { return clampTo (finiteOrZero (percent * 0.01f), 0.0f, 1.0f); }
 
 int stepsFor (double seconds, double rate) noexcept
 {
@@ -295,7 +282,7 @@ QLX_ALWAYS_INLINE Lanes withSignOf (Lanes magnitude, Lanes sign) noexcept
 // Whole part toward zero, for |v| < 2^31.
 QLX_ALWAYS_INLINE Lanes truncated (Lanes a) noexcept
 {
-    return { __builtin_convertvector (__builtin_convertvector (a.v, I4), F4) };
+    return { __builtin_convertvector(__builtin_convertvector(a.v, I4), F4) };
 }
 
 // Two draws' values (from the generator states after each draw) side by side, through the
@@ -306,7 +293,7 @@ QLX_ALWAYS_INLINE Lanes uniformPair (uint32_t s0, uint32_t s1) noexcept
     using D2 = double __attribute__ ((vector_size (16)));
     using F2 = float __attribute__ ((vector_size (8)));
     const I2 bits { static_cast<int32_t> (s0 & 0xFFFFFFu), static_cast<int32_t> (s1 & 0xFFFFFFu) };
-    const F2 q = __builtin_convertvector (__builtin_convertvector (bits, D2) * (1.0 / 16777215.0), F2);
+    const F2 q = __builtin_convertvector(__builtin_convertvector(bits, D2) * (1.0 / 16777215.0), F2);
     return { F4 { q[0], q[1], 0.0f, 0.0f } * 2.0f - 1.0f };
 }
 
@@ -329,10 +316,16 @@ QLX_ALWAYS_INLINE V splat (float v) noexcept
 }
 
 template <typename V, typename IV>
-QLX_ALWAYS_INLINE V pick (IV m, V a, V b) noexcept { return (V) (((IV) a & m) | ((IV) b & ~m)); }
+QLX_ALWAYS_INLINE V pick (IV m, V a, V b) noexcept
+{
+    return (V) (((IV) a & m) | ((IV) b & ~m));
+}
 
 template <typename IV>
-QLX_ALWAYS_INLINE IV pickInt (IV m, IV a, IV b) noexcept { return (a & m) | (b & ~m); }
+QLX_ALWAYS_INLINE IV pickInt (IV m, IV a, IV b) noexcept
+{
+    return (a & m) | (b & ~m);
+}
 
 // expm1 for arguments u >= 2 or u <= 0, the two ranges tanh needs. The library reduces
 // by k = 0, k = -1 or a rounded k; all three are taken here as one reduction with t = k
@@ -341,19 +334,19 @@ template <typename V, typename IV>
 QLX_ALWAYS_INLINE V expm1Vec (V x) noexcept
 {
     constexpr float ln2Hi = 6.9313812256e-01f, ln2Lo = 9.0580006145e-06f, invLn2 = 1.4426950216e+00f;
-    constexpr float q1 = -3.3333335072e-02f, q2 = 1.5873016091e-03f, q3 = -7.9365076090e-05f,
-                    q4 = 4.0082177293e-06f, q5 = -2.0109921195e-07f;
+    constexpr float q1 = -3.3333335072e-02f, q2 = 1.5873016091e-03f, q3 = -7.9365076090e-05f, q4 = 4.0082177293e-06f,
+                    q5 = -2.0109921195e-07f;
     constexpr int32_t signBit = static_cast<int32_t> (0x80000000u);
 
     const IV hx = (IV) x & 0x7fffffff;
     const IV negative = (IV) x < 0;
-    const IV general = hx >= 0x3f851592;                 // |x| >= 1.5 ln2
-    const IV nearOne = (hx > 0x3eb17218) & ~general;     // 0.5 ln2 < |x| < 1.5 ln2 (x < 0 here)
+    const IV general = hx >= 0x3f851592;             // |x| >= 1.5 ln2
+    const IV nearOne = (hx > 0x3eb17218) & ~general; // 0.5 ln2 < |x| < 1.5 ln2 (x < 0 here)
 
     const V halfSigned = (V) (((IV) splat<V> (0.5f)) | (negative & signBit));
-    const IV rounded = __builtin_convertvector (invLn2 * x + halfSigned, IV);
+    const IV rounded = __builtin_convertvector(invLn2 * x + halfSigned, IV);
     const IV k = pickInt (general, rounded, nearOne); // nearOne lanes are -1, the rest 0
-    const V t = __builtin_convertvector (k, V);
+    const V t = __builtin_convertvector(k, V);
     const V hi = x - t * ln2Hi;
     const V lo = t * ln2Lo;
     const V y = hi - lo;
@@ -404,7 +397,7 @@ QLX_ALWAYS_INLINE V finiteOrZeroVec (V x) noexcept
     return (V) ((IV) x & ((V) ((IV) x & 0x7fffffff) <= std::numeric_limits<float>::max()));
 }
 
-#define QLX_SHAPE_AHEAD 1
+ #define QLX_SHAPE_AHEAD 1
 #endif
 
 #if defined(__GNUC__)
@@ -478,12 +471,30 @@ Lanes laneWise (Lanes a, Lanes b, Op op) noexcept
     return r;
 }
 
-inline Lanes operator+ (Lanes a, Lanes b) noexcept { return laneWise (a, b, [] (float x, float y) { return x + y; }); }
-inline Lanes operator- (Lanes a, Lanes b) noexcept { return laneWise (a, b, [] (float x, float y) { return x - y; }); }
-inline Lanes operator* (Lanes a, Lanes b) noexcept { return laneWise (a, b, [] (float x, float y) { return x * y; }); }
-inline Lanes operator/ (Lanes a, Lanes b) noexcept { return laneWise (a, b, [] (float x, float y) { return x / y; }); }
-inline Mask lessThan (Lanes a, Lanes b) noexcept { return { { a.v[0] < b.v[0], a.v[1] < b.v[1], a.v[2] < b.v[2], a.v[3] < b.v[3] } }; }
-inline Mask notBelowZero (Lanes a) noexcept { return { { a.v[0] >= 0.0f, a.v[1] >= 0.0f, a.v[2] >= 0.0f, a.v[3] >= 0.0f } }; }
+inline Lanes operator+ (Lanes a, Lanes b) noexcept
+{
+    return laneWise (a, b, [] (float x, float y) { return x + y; });
+}
+inline Lanes operator- (Lanes a, Lanes b) noexcept
+{
+    return laneWise (a, b, [] (float x, float y) { return x - y; });
+}
+inline Lanes operator* (Lanes a, Lanes b) noexcept
+{
+    return laneWise (a, b, [] (float x, float y) { return x * y; });
+}
+inline Lanes operator/ (Lanes a, Lanes b) noexcept
+{
+    return laneWise (a, b, [] (float x, float y) { return x / y; });
+}
+inline Mask lessThan (Lanes a, Lanes b) noexcept
+{
+    return { { a.v[0] < b.v[0], a.v[1] < b.v[1], a.v[2] < b.v[2], a.v[3] < b.v[3] } };
+}
+inline Mask notBelowZero (Lanes a) noexcept
+{
+    return { { a.v[0] >= 0.0f, a.v[1] >= 0.0f, a.v[2] >= 0.0f, a.v[3] >= 0.0f } };
+}
 inline Lanes select (Mask m, Lanes a, Lanes b) noexcept
 {
     Lanes r;
@@ -650,10 +661,9 @@ struct ChainState
 // then bounded as well (a bounded wet signal against any finite input cannot overflow).
 template <int C, int NumCh, bool Fading, typename Derived, bool Checked = true, bool Preshaped = false,
           bool Unity = false>
-QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, const BlockSettings& b,
-                                     const Derived& d, float mix, float outGain, float power, float w,
-                                     const float* shaped0 = nullptr, const float* shaped1 = nullptr,
-                                     int j = 0) noexcept
+QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, const BlockSettings& b, const Derived& d,
+                                     float mix, float outGain, float power, float w, const float* shaped0 = nullptr,
+                                     const float* shaped1 = nullptr, int j = 0) noexcept
 {
     const Lanes in = Lanes::of (NumCh > 0 ? io[0][i] : 0.0f, NumCh > 1 ? io[1][i] : 0.0f);
     const Lanes dry = finiteOrZero (in);
@@ -776,9 +786,8 @@ QLX_ALWAYS_INLINE void processFrame (ChainState& st, float* const* io, int i, co
     if constexpr (Unity && ! Checked)
         out = (((wet - dry) + dry) - dry) + dry;
     else
-        out = finiteOrZero ((((wet - dry) * Lanes::splat (mix) + dry) * Lanes::splat (outGain) - dry)
-                                * Lanes::splat (power)
-                            + dry);
+        out = finiteOrZero (
+            (((wet - dry) * Lanes::splat (mix) + dry) * Lanes::splat (outGain) - dry) * Lanes::splat (power) + dry);
 
     if constexpr (NumCh > 0)
         io[0][i] = out[0];
@@ -939,8 +948,8 @@ QLX_ALWAYS_INLINE void runChainBody (ChainState& st, float* const* io, int numSa
         return;
 
     // Everything at rest: the smoothers would return their targets for the rest of the block.
-    updateDerived (d, C, sampleRate, sm.rate.getTargetValue(), sm.jitter.getTargetValue(),
-                   sm.alias.getTargetValue(), sm.drive.getTargetValue(), sm.noise.getTargetValue());
+    updateDerived (d, C, sampleRate, sm.rate.getTargetValue(), sm.jitter.getTargetValue(), sm.alias.getTargetValue(),
+                   sm.drive.getTargetValue(), sm.noise.getTargetValue());
 
     const Derived held = d;
     const float mixV = sm.mix.getTargetValue();
@@ -969,8 +978,8 @@ QLX_ALWAYS_INLINE void runChainBody (ChainState& st, float* const* io, int numSa
 }
 
 template <int C, int NumCh, typename Derived>
-void runChain (ChainState& st, float* const* io, int numSamples, const BlockSettings& b, Smoothers& sm,
-               Derived& d, double sampleRate, int crossfadeLength) noexcept
+void runChain (ChainState& st, float* const* io, int numSamples, const BlockSettings& b, Smoothers& sm, Derived& d,
+               double sampleRate, int crossfadeLength) noexcept
 {
     runChainBody<C, NumCh> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
 }
@@ -984,8 +993,8 @@ void runChain (ChainState& st, float* const* io, int numSamples, const BlockSett
 
 template <int C, int NumCh, typename Derived>
 __attribute__ ((target ("avx2"))) void runChainAvx (ChainState& st, float* const* io, int numSamples,
-                                                   const BlockSettings& b, Smoothers& sm, Derived& d,
-                                                   double sampleRate, int crossfadeLength) noexcept
+                                                    const BlockSettings& b, Smoothers& sm, Derived& d,
+                                                    double sampleRate, int crossfadeLength) noexcept
 {
     runChainBody<C, NumCh> (st, io, numSamples, b, sm, d, sampleRate, crossfadeLength);
 }
@@ -1004,8 +1013,8 @@ const bool cpuHasAvx = false;
 std::atomic<bool> avxKernelAllowed { true };
 
 template <int C, int NumCh, typename Derived>
-void runChainOn (ChainState& st, float* const* io, int numSamples, const BlockSettings& b, Smoothers& sm,
-                 Derived& d, double sampleRate, int crossfadeLength) noexcept
+void runChainOn (ChainState& st, float* const* io, int numSamples, const BlockSettings& b, Smoothers& sm, Derived& d,
+                 double sampleRate, int crossfadeLength) noexcept
 {
 #if QLX_AVX_KERNEL
     if (cpuHasAvx && avxKernelAllowed.load (std::memory_order_relaxed))
@@ -1028,20 +1037,11 @@ void runChainFor (int numChannels, ChainState& st, float* const* io, int numSamp
 } // namespace
 
 //==============================================================================
-float QLXAudioProcessor::nextUniform()
-{
-    return nextUniformFrom (rngState);
-}
+float QLXAudioProcessor::nextUniform() { return nextUniformFrom (rngState); }
 
-float QLXAudioProcessor::uniformFromGeneratorState (uint32_t state) noexcept
-{
-    return uniformFromBits (state);
-}
+float QLXAudioProcessor::uniformFromGeneratorState (uint32_t state) noexcept { return uniformFromBits (state); }
 
-float QLXAudioProcessor::chainTanh (float x) noexcept
-{
-    return tanhLanes (Lanes::splat (x))[0];
-}
+float QLXAudioProcessor::chainTanh (float x) noexcept { return tanhLanes (Lanes::splat (x))[0]; }
 
 bool QLXAudioProcessor::allowAvxKernel (bool allowed) noexcept
 {
@@ -1095,7 +1095,8 @@ void QLXAudioProcessor::prepareToPlay (double newSampleRate, int)
     jitterSmoother.setCurrentAndTargetValue (rawJitter != nullptr ? unitFraction (rawJitter->load()) : 0.0f);
     aliasSmoother.setCurrentAndTargetValue (rawAlias != nullptr ? unitFraction (rawAlias->load()) : 0.55f);
     driveGainSmoother.setCurrentAndTargetValue (rawDrive != nullptr ? decibelsToGain (rawDrive->load()) : 1.0f);
-    noiseGainSmoother.setCurrentAndTargetValue ((noiseDb <= -95.95f || ! (noiseDb > -100.0f)) ? 0.0f : std::pow (10.0f, noiseDb * 0.05f));
+    noiseGainSmoother.setCurrentAndTargetValue (
+        (noiseDb <= -95.95f || ! (noiseDb > -100.0f)) ? 0.0f : std::pow (10.0f, noiseDb * 0.05f));
     mixSmoother.setCurrentAndTargetValue (rawMix != nullptr ? unitFraction (rawMix->load()) : 1.0f);
     outputGainSmoother.setCurrentAndTargetValue (rawOutput != nullptr ? decibelsToGain (rawOutput->load()) : 1.0f);
     powerSmoother.setCurrentAndTargetValue (readRaw (rawPower, 1.0f) >= 0.5f ? 1.0f : 0.0f);
@@ -1144,7 +1145,8 @@ void QLXAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     setTarget (jitterSmoother, rawJitter != nullptr ? unitFraction (rawJitter->load()) : 0.0f);
     setTarget (aliasSmoother, rawAlias != nullptr ? unitFraction (rawAlias->load()) : 0.55f);
     setTarget (driveGainSmoother, rawDrive != nullptr ? decibelsToGain (rawDrive->load()) : 1.0f);
-    setTarget (noiseGainSmoother, (noiseDb <= -95.95f || ! (noiseDb > -100.0f)) ? 0.0f : std::pow (10.0f, noiseDb * 0.05f));
+    setTarget (noiseGainSmoother,
+               (noiseDb <= -95.95f || ! (noiseDb > -100.0f)) ? 0.0f : std::pow (10.0f, noiseDb * 0.05f));
     setTarget (mixSmoother, rawMix != nullptr ? unitFraction (rawMix->load()) : 1.0f);
     setTarget (outputGainSmoother, rawOutput != nullptr ? decibelsToGain (rawOutput->load()) : 1.0f);
     setTarget (powerSmoother, readRaw (rawPower, 1.0f) >= 0.5f ? 1.0f : 0.0f);
@@ -1183,17 +1185,29 @@ void QLXAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     float* io[2] = { numChannels > 0 ? buffer.getWritePointer (0) : nullptr,
                      numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
 
-    Smoothers sm { rateSmoother, jitterSmoother, aliasSmoother, driveGainSmoother,
-                   noiseGainSmoother, mixSmoother, outputGainSmoother, powerSmoother };
+    Smoothers sm { rateSmoother,      jitterSmoother, aliasSmoother,      driveGainSmoother,
+                   noiseGainSmoother, mixSmoother,    outputGainSmoother, powerSmoother };
 
     switch (c)
     {
-        case clean:      runChainFor<clean> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength); break;
-        case sampler:    runChainFor<sampler> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength); break;
-        case eightBit:   runChainFor<eightBit> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength); break;
-        case sixteenBit: runChainFor<sixteenBit> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength); break;
-        case dac:        runChainFor<dac> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength); break;
-        default:         runChainFor<broken> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength); break;
+        case clean:
+            runChainFor<clean> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength);
+            break;
+        case sampler:
+            runChainFor<sampler> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength);
+            break;
+        case eightBit:
+            runChainFor<eightBit> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength);
+            break;
+        case sixteenBit:
+            runChainFor<sixteenBit> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength);
+            break;
+        case dac:
+            runChainFor<dac> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength);
+            break;
+        default:
+            runChainFor<broken> (numChannels, st, io, numSamples, b, sm, derivedCache, sampleRate, crossfadeLength);
+            break;
     }
 
     // Only the slots of the channels present carry on.

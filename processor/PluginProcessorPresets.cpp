@@ -10,6 +10,7 @@ struct FactoryPreset
 };
 
 // Menu order; the first row also serves every name that is not one of the others.
+// clang-format off
 const FactoryPreset factoryPresets[] = {
     { "Default",            0, 12, 12000,  0,  55, 0,   -96, 0, 0, 100,  0    },
     { "Vintage Sampler",    1, 12, 22050,  9,  28, 4,   -76, 0, 1, 100, -1    },
@@ -22,6 +23,7 @@ const FactoryPreset factoryPresets[] = {
     { "Subtle Digital Age", 3, 14, 30000,  3,  15, 1,   -92, 0, 1,  45,  0    },
     { "Total Data Loss",    5,  4,  2600, 84, 100, 12,  -48, 2, 0, 100, -6    },
 };
+// clang-format on
 
 const FactoryPreset& factoryRowFor (const juce::String& name)
 {
@@ -57,10 +59,7 @@ juce::StringArray QLXAudioProcessor::getFactoryPresetNames() const
     return names;
 }
 
-juce::StringArray QLXAudioProcessor::getUserPresetNames() const
-{
-    return presetManager.getUserPresetNames();
-}
+juce::StringArray QLXAudioProcessor::getUserPresetNames() const { return presetManager.getUserPresetNames(); }
 
 void QLXAudioProcessor::applyFactoryPreset (const juce::String& name)
 {
@@ -70,10 +69,18 @@ void QLXAudioProcessor::applyFactoryPreset (const juce::String& name)
     const auto& row = factoryRowFor (name);
 
     const std::pair<const char*, float> writes[] = {
-        { "power", 1.0f },           { "character", row.character }, { "bits", row.bits },
-        { "rate", row.rate },        { "jitter", row.jitter },       { "alias", row.alias },
-        { "drive", row.drive },      { "noise", row.noise },         { "quantize", row.quantize },
-        { "dither", row.dither },    { "mix", row.mix },             { "output", row.output },
+        { "power", 1.0f },
+        { "character", row.character },
+        { "bits", row.bits },
+        { "rate", row.rate },
+        { "jitter", row.jitter },
+        { "alias", row.alias },
+        { "drive", row.drive },
+        { "noise", row.noise },
+        { "quantize", row.quantize },
+        { "dither", row.dither },
+        { "mix", row.mix },
+        { "output", row.output },
     };
 
     for (const auto& [id, plain] : writes)

@@ -30,7 +30,8 @@ bool isUsableSize (double value)
 // one state could then differ (spurious undo steps, blocks that change on every
 // save). It would also read "nan" as a number. A missing or non-finite value
 // means the parameter's default.
-juce::ValueTree withEveryParameterValue (juce::ValueTree tree, const juce::Array<juce::AudioProcessorParameter*>& parameters)
+juce::ValueTree withEveryParameterValue (juce::ValueTree tree,
+                                         const juce::Array<juce::AudioProcessorParameter*>& parameters)
 {
     static const juce::Identifier idKey ("id");
     static const juce::Identifier valueKey ("value");
@@ -69,10 +70,9 @@ juce::ValueTree withEveryParameterValue (juce::ValueTree tree, const juce::Array
         const auto& range = parameter->getNormalisableRange();
         const double stored = numberFromVar (child.getProperty (valueKey), std::numeric_limits<double>::quiet_NaN());
 
-        const auto plain = std::isfinite (stored)
-                               ? static_cast<float> (juce::jlimit (static_cast<double> (range.start),
-                                                                   static_cast<double> (range.end), stored))
-                               : parameter->convertFrom0to1 (parameter->getDefaultValue());
+        const auto plain = std::isfinite (stored) ? static_cast<float> (juce::jlimit (
+                               static_cast<double> (range.start), static_cast<double> (range.end), stored))
+                                                  : parameter->convertFrom0to1 (parameter->getDefaultValue());
 
         child.setProperty (valueKey, parameter->convertFrom0to1 (parameter->convertTo0to1 (plain)), nullptr);
     }
@@ -189,8 +189,8 @@ void QLXAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     const auto textSize = juce::jmin (signedCount, sizeInBytes - 8);
-    const auto tree = stateFromOutsideText (utf8TextFromBytes (bytes + 8, static_cast<size_t> (textSize)),
-                                            parameterIDList());
+    const auto tree =
+        stateFromOutsideText (utf8TextFromBytes (bytes + 8, static_cast<size_t> (textSize)), parameterIDList());
 
     if (! tree.isValid())
         return;

@@ -7,9 +7,10 @@ class FullStateUndoAction : public juce::UndoableAction
 {
 public:
     FullStateUndoAction (QLXAudioProcessor& p, const juce::ValueTree& before, const juce::ValueTree& after)
-        : processor (p), beforeState (before.createCopy()), afterState (after.createCopy())
-    {
-    }
+        : processor (p),
+          beforeState (before.createCopy()),
+          afterState (after.createCopy())
+    {}
 
     bool perform() override
     {
@@ -104,15 +105,9 @@ bool QLXAudioProcessor::canRedo() const
     return undoManager.canRedo();
 }
 
-void QLXAudioProcessor::performUndo()
-{
-    moveThroughHistory (false);
-}
+void QLXAudioProcessor::performUndo() { moveThroughHistory (false); }
 
-void QLXAudioProcessor::performRedo()
-{
-    moveThroughHistory (true);
-}
+void QLXAudioProcessor::performRedo() { moveThroughHistory (true); }
 
 void QLXAudioProcessor::moveThroughHistory (bool forward)
 {

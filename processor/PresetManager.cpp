@@ -10,10 +10,7 @@ juce::File PresetManager::getBaseDirectory() const
         .getChildFile ("version_" + appData.version);
 }
 
-juce::File PresetManager::getPresetsDirectory() const
-{
-    return getBaseDirectory().getChildFile ("Presets");
-}
+juce::File PresetManager::getPresetsDirectory() const { return getBaseDirectory().getChildFile ("Presets"); }
 
 juce::String PresetManager::fileNameForPreset (const juce::String& presetName)
 {

@@ -35,14 +35,18 @@ juce::String utf8TextFromBytes (const void* data, size_t size)
         else if (c >= 0xE0 && c <= 0xEF)
         {
             extra = 2;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
+            if (c == 0xE0)
+                lo = 0xA0;
+            if (c == 0xED)
+                hi = 0x9F;
         }
         else if (c >= 0xF0 && c <= 0xF4)
         {
             extra = 3;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
+            if (c == 0xF0)
+                lo = 0x90;
+            if (c == 0xF4)
+                hi = 0x8F;
         }
 
         bool wellFormed = extra > 0 && i + extra < size;
@@ -65,7 +69,8 @@ juce::String utf8TextFromBytes (const void* data, size_t size)
         }
     }
 
-    return juce::String::fromUTF8 (out.data(), static_cast<int> (juce::jmin (out.size(), static_cast<size_t> (0x7fffffff))));
+    return juce::String::fromUTF8 (out.data(),
+                                   static_cast<int> (juce::jmin (out.size(), static_cast<size_t> (0x7fffffff))));
 }
 
 juce::String textFromFileData (const juce::MemoryBlock& data)

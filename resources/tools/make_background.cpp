@@ -23,8 +23,8 @@ void drawBody (juce::Graphics& g, juce::Rectangle<float> body)
     g.fillRoundedRectangle (body, corner);
 
     auto inner = body.reduced (2.0f);
-    juce::ColourGradient blue (juce::Colour (0xff3f80d0u), 0.0f, inner.getY(),
-                               juce::Colour (0xff123869u), 0.0f, inner.getBottom(), false);
+    juce::ColourGradient blue (juce::Colour (0xff3f80d0u), 0.0f, inner.getY(), juce::Colour (0xff123869u), 0.0f,
+                               inner.getBottom(), false);
     blue.addColour (0.45, juce::Colour (0xff21569fu));
     g.setGradientFill (blue);
     g.fillRoundedRectangle (inner, corner - 2.0f);
@@ -46,8 +46,8 @@ void drawBadge (juce::Graphics& g, juce::Point<float> centre, float radius)
     g.setColour (juce::Colour (0x60000000u));
     g.fillEllipse (disc.translated (0.0f, 3.0f));
 
-    juce::ColourGradient grey (juce::Colour (0xffeef0f3u), 0.0f, disc.getY(),
-                               juce::Colour (0xffb3bac3u), 0.0f, disc.getBottom(), false);
+    juce::ColourGradient grey (juce::Colour (0xffeef0f3u), 0.0f, disc.getY(), juce::Colour (0xffb3bac3u), 0.0f,
+                               disc.getBottom(), false);
     g.setGradientFill (grey);
     g.fillEllipse (disc);
 
@@ -76,15 +76,15 @@ void drawBadge (juce::Graphics& g, juce::Point<float> centre, float radius)
     }
 
     g.setColour (juce::Colour (0xff1f5fb8u));
-    g.strokePath (wave, juce::PathStrokeType (radius * 0.09f, juce::PathStrokeType::curved,
-                                              juce::PathStrokeType::rounded));
+    g.strokePath (wave,
+                  juce::PathStrokeType (radius * 0.09f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void drawSocket (juce::Graphics& g, juce::Point<float> centre, float radius)
 {
     auto disc = juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre);
-    juce::ColourGradient recess (juce::Colour (0xff0a1a33u), 0.0f, disc.getY(),
-                                 juce::Colour (0xff2a5c9cu), 0.0f, disc.getBottom(), false);
+    juce::ColourGradient recess (juce::Colour (0xff0a1a33u), 0.0f, disc.getY(), juce::Colour (0xff2a5c9cu), 0.0f,
+                                 disc.getBottom(), false);
     g.setGradientFill (recess);
     g.fillEllipse (disc);
 }
@@ -99,8 +99,8 @@ void drawPane (juce::Graphics& g, juce::Rectangle<float> pane)
     g.setColour (juce::Colour (0xcc050e1cu));
     g.fillRoundedRectangle (pane.translated (0.0f, -1.5f).expanded (1.0f), corner + 1.0f);
 
-    juce::ColourGradient black (juce::Colour (0xff030405u), 0.0f, pane.getY(),
-                                juce::Colour (0xff0c0f14u), 0.0f, pane.getBottom(), false);
+    juce::ColourGradient black (juce::Colour (0xff030405u), 0.0f, pane.getY(), juce::Colour (0xff0c0f14u), 0.0f,
+                                pane.getBottom(), false);
     g.setGradientFill (black);
     g.fillRoundedRectangle (pane, corner);
 

@@ -40,8 +40,8 @@ void checkSane (QLXAudioProcessor& p)
             fail ("parameter value out of range");
     }
 
-    for (auto* raw : { p.rawPower, p.rawCharacter, p.rawBits, p.rawRate, p.rawJitter, p.rawAlias,
-                       p.rawDrive, p.rawNoise, p.rawQuantize, p.rawDither, p.rawMix, p.rawOutput })
+    for (auto* raw : { p.rawPower, p.rawCharacter, p.rawBits, p.rawRate, p.rawJitter, p.rawAlias, p.rawDrive,
+                       p.rawNoise, p.rawQuantize, p.rawDither, p.rawMix, p.rawOutput })
         if (! std::isfinite (raw->load()))
             fail ("raw parameter value not finite");
 

@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 if (c.getProperty ("id").toString() == ranged->paramID)
                     child = c;
 
-            if (std::abs (static_cast<float> (child.getProperty ("value")) - ranged->convertFrom0to1 (ranged->getValue())) > 1.0e-3f)
+            if (std::abs (static_cast<float> (child.getProperty ("value"))
+                          - ranged->convertFrom0to1 (ranged->getValue()))
+                > 1.0e-3f)
                 qlxfuzz::fail ("a saved preset loads other values");
         }
 

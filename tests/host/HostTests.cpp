@@ -16,11 +16,12 @@ std::vector<Expected> expectedParameters()
 {
     const juce::NormalisableRange<float> rate (250.0f, 96000.0f, 1.0f, 0.27570963f);
     return {
-        { "Power", 1.0f },    { "Character", 0.0f },     { "Bits", 11.0f / 23.0f },
-        { "Rate", rate.convertTo0to1 (12000.0f) },       { "Jitter", 0.0f },
-        { "Alias", 0.55f },   { "Drive", 0.0f },         { "Noise", 0.0f },
-        { "Quantize", 0.0f }, { "Dither", 0.0f },        { "Mix", 1.0f },
-        { "Output", 24.0f / 36.0f },
+        { "Power", 1.0f },         { "Character", 0.0f },
+        { "Bits", 11.0f / 23.0f }, { "Rate", rate.convertTo0to1 (12000.0f) },
+        { "Jitter", 0.0f },        { "Alias", 0.55f },
+        { "Drive", 0.0f },         { "Noise", 0.0f },
+        { "Quantize", 0.0f },      { "Dither", 0.0f },
+        { "Mix", 1.0f },           { "Output", 24.0f / 36.0f },
     };
 }
 
@@ -225,12 +226,6 @@ TEST (Host, Lv2BundleLoadsWithItsParametersAndProcessesAudio)
     processOneBlock (*plugin);
 }
 
-TEST (Host, Vst3StateRestoresIntoAFreshInstance)
-{
-    checkStateRoundTrip (loadVst3);
-}
+TEST (Host, Vst3StateRestoresIntoAFreshInstance) { checkStateRoundTrip (loadVst3); }
 
-TEST (Host, Lv2StateRestoresIntoAFreshInstance)
-{
-    checkStateRoundTrip (loadLv2);
-}
+TEST (Host, Lv2StateRestoresIntoAFreshInstance) { checkStateRoundTrip (loadLv2); }

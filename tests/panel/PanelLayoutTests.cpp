@@ -45,8 +45,14 @@ std::vector<juce::Component*> controls (QLXGUI& g)
 TEST (PanelLayout, ControlsDisplayAndFontFollowTheFittedCanvas)
 {
     const LayoutRow rows[] = {
-        { 1232, 924, { 1083, 53, 85, 85 }, { 114, 389, 199, 199 }, { 128, 605, 170, 33 }, { 556, 775, 93, 42 },
-          { 413.27f, 374.15f, 405.45f, 134.19f }, 15.446f },
+        { 1232,
+          924,
+          { 1083, 53, 85, 85 },
+          { 114, 389, 199, 199 },
+          { 128, 605, 170, 33 },
+          { 556, 775, 93, 42 },
+          { 413.27f, 374.15f, 405.45f, 134.19f },
+          15.446f },
         { 2000, 900, { 1455, 51, 83, 83 }, {}, {}, {}, {}, 0.0f },
         { 0, 0, {}, {}, {}, {}, {}, 6.4f },
     };
@@ -89,7 +95,11 @@ TEST (PanelLayout, CanvasIsCentredAtFourToThreeWhateverTheShape)
     QLXAudioProcessor processor;
     QLXGUI panel (processor);
 
-    struct Shape { int w, h; bool heightLimited; };
+    struct Shape
+    {
+        int w, h;
+        bool heightLimited;
+    };
     const Shape shapes[] = { { 2000, 900, true }, { 900, 2000, false }, { 1232, 924, true }, { 640, 560, false } };
 
     for (const auto& shape : shapes)

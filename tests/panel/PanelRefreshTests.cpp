@@ -117,8 +117,8 @@ TEST_F (PanelFixture, OutsideKnobChangesRepaintOnlyWhatChanged)
     panel.timerCallback();
     EXPECT_EQ (Access::label (panel, mix).getText(), "40 %");
     EXPECT_EQ (observed.repaintedControls(), sorted ({ &Access::knob (panel, mix), &Access::label (panel, mix) }));
-    EXPECT_TRUE (observed.panelRepaintsLieWithin ({ Access::knob (panel, mix).getBounds(),
-                                                    Access::label (panel, mix).getBounds() }));
+    EXPECT_TRUE (observed.panelRepaintsLieWithin (
+        { Access::knob (panel, mix).getBounds(), Access::label (panel, mix).getBounds() }));
     EXPECT_FALSE (observed.panelRepainted (display));
     EXPECT_EQ (observed.whole->wholeRepaints, 0);
 
@@ -129,8 +129,8 @@ TEST_F (PanelFixture, OutsideKnobChangesRepaintOnlyWhatChanged)
     EXPECT_EQ (Access::label (panel, rate).getText(), "8.00 kHz");
     EXPECT_EQ (observed.repaintedControls(), sorted ({ &Access::knob (panel, rate), &Access::label (panel, rate) }));
     EXPECT_TRUE (observed.panelRepainted (display));
-    EXPECT_TRUE (observed.panelRepaintsLieWithin ({ Access::knob (panel, rate).getBounds(),
-                                                    Access::label (panel, rate).getBounds(), display }));
+    EXPECT_TRUE (observed.panelRepaintsLieWithin (
+        { Access::knob (panel, rate).getBounds(), Access::label (panel, rate).getBounds(), display }));
     EXPECT_EQ (observed.whole->wholeRepaints, 0);
 
     // The tick after the change has nothing left to do but the display.
@@ -225,8 +225,10 @@ TEST (PanelRefresh, TimerPeriodPerResolutionMode)
     EXPECT_EQ (panel.getTimerInterval(), 41);
 
     const std::pair<ResolutionMode, int> modes[] = {
-        { ResolutionMode::high, 33 }, { ResolutionMode::low, 83 },
-        { ResolutionMode::medium, 50 }, { ResolutionMode::standard, 41 },
+        { ResolutionMode::high, 33 },
+        { ResolutionMode::low, 83 },
+        { ResolutionMode::medium, 50 },
+        { ResolutionMode::standard, 41 },
     };
 
     for (auto [mode, period] : modes)

@@ -6,11 +6,11 @@ namespace
 {
 juce::File artefactsFolder()
 {
-   #ifdef QLX_TEST_ARTIFACTS_DIR
+#ifdef QLX_TEST_ARTIFACTS_DIR
     juce::File folder (QLX_TEST_ARTIFACTS_DIR);
-   #else
+#else
     auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("qlx-test-artifacts");
-   #endif
+#endif
     folder.createDirectory();
     return folder;
 }
@@ -39,7 +39,7 @@ double differingShare (const juce::Image& a, const juce::Image& b, juce::Rectang
         {
             const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
             const int d = std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
-                        + std::abs (p.getBlue() - q.getBlue());
+                          + std::abs (p.getBlue() - q.getBlue());
             differing += d > 24 ? 1 : 0;
         }
 
@@ -112,6 +112,7 @@ TEST (PanelRender, SnapshotShowsArtworkAndEveryControlWhereTheLayoutPutsIt)
         }
 
         for (auto* c : children)
-            EXPECT_GT (differingShare (full, bare, c->getBounds()), 0.05) << c->getName() << " " << c->getBounds().toString();
+            EXPECT_GT (differingShare (full, bare, c->getBounds()), 0.05)
+                << c->getName() << " " << c->getBounds().toString();
     }
 }

@@ -44,15 +44,9 @@ inline void setFromHost (QLXAudioProcessor& p, const juce::String& id, float pla
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
 }
 
-inline juce::String undoName (QLXAudioProcessor& p)
-{
-    return ProcessorAccess::undoManager (p).getUndoDescription();
-}
+inline juce::String undoName (QLXAudioProcessor& p) { return ProcessorAccess::undoManager (p).getUndoDescription(); }
 
-inline int undoSteps (QLXAudioProcessor& p)
-{
-    return ProcessorAccess::undoManager (p).getUndoDescriptions().size();
-}
+inline int undoSteps (QLXAudioProcessor& p) { return ProcessorAccess::undoManager (p).getUndoDescriptions().size(); }
 
 // A processor and a panel laid out at its design size.
 struct PanelFixture : ::testing::Test
@@ -75,8 +69,8 @@ inline juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> posit
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
                              juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now,
-                             downPosition, now, clicks, dragged);
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, downPosition,
+                             now, clicks, dragged);
 }
 
 // Press, drag by (dx, dy) pixels in steps, release: what a user's hand does to a knob.
@@ -91,10 +85,7 @@ inline void dragComponent (juce::Component& c, float dx, float dy, int steps = 4
     c.mouseUp (mouseEvent (c, start + juce::Point<float> (dx, dy), start, dx != 0.0f || dy != 0.0f));
 }
 
-inline void clickComponent (juce::Component& c)
-{
-    dragComponent (c, 0.0f, 0.0f, 0);
-}
+inline void clickComponent (juce::Component& c) { dragComponent (c, 0.0f, 0.0f, 0); }
 
 // Types text into a value label the way a user does: open its editor, type, press Return.
 inline void typeIntoLabel (juce::Label& label, const juce::String& text)
@@ -114,12 +105,24 @@ struct RepaintRecorder : juce::CachedComponentImage
     int wholeRepaints = 0;
 
     void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { ++wholeRepaints; return true; }
-    bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
+    bool invalidateAll() override
+    {
+        ++wholeRepaints;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.push_back (area);
+        return true;
+    }
     void releaseResources() override {}
 
     bool nothingRecorded() const { return areas.empty() && wholeRepaints == 0; }
-    void clear() { areas.clear(); wholeRepaints = 0; }
+    void clear()
+    {
+        areas.clear();
+        wholeRepaints = 0;
+    }
 };
 
 inline RepaintRecorder& attachRecorder (juce::Component& c)

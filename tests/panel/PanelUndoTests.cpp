@@ -90,12 +90,12 @@ TEST (PanelUndo, EveryChangingGestureIsOneNamedStep)
 TEST (PanelUndo, GesturesThatChangeNothingRecordNoStep)
 {
     const std::function<void (QLXGUI&)> gestures[] = {
-        [] (QLXGUI& g) { clickComponent (Access::knob (g, bits)); },            // press without move
+        [] (QLXGUI& g) { clickComponent (Access::knob (g, bits)); },              // press without move
         [] (QLXGUI& g) { dragComponent (Access::knob (g, drive), 0.0f, 60.0f); }, // already at its minimum
-        [] (QLXGUI& g) { clickComponent (Access::characterButton (g, 0)); },    // the lit button
+        [] (QLXGUI& g) { clickComponent (Access::characterButton (g, 0)); },      // the lit button
         [] (QLXGUI& g) { clickComponent (Access::quantizeButton (g, 0)); },
-        [] (QLXGUI& g) { typeIntoLabel (Access::label (g, mix), "100"); },     // the value it has
-        [] (QLXGUI& g) { typeIntoLabel (Access::label (g, bits), "12.4"); },   // snaps back to 12
+        [] (QLXGUI& g) { typeIntoLabel (Access::label (g, mix), "100"); },   // the value it has
+        [] (QLXGUI& g) { typeIntoLabel (Access::label (g, bits), "12.4"); }, // snaps back to 12
         [] (QLXGUI& g) { typeIntoLabel (Access::label (g, drive), "nan"); },
     };
 

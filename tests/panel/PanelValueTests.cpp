@@ -6,19 +6,24 @@ using namespace paneltest;
 
 TEST_F (PanelFixture, FormatValueShowsEachKnobInItsUnit)
 {
-    struct Row { int knob; double value; const char* text; };
+    struct Row
+    {
+        int knob;
+        double value;
+        const char* text;
+    };
 
     const Row rows[] = {
-        { bits, 12, "12 bit" }, { bits, 1, "1 bit" }, { bits, 24, "24 bit" },
-        { rate, 12000, "12.0 kHz" }, { rate, 8000, "8.00 kHz" }, { rate, 999, "999 Hz" },
-        { rate, 1000, "1.00 kHz" }, { rate, 9999, "10.00 kHz" }, { rate, 10000, "10.0 kHz" },
-        { rate, 96000, "96.0 kHz" }, { rate, 250, "250 Hz" },
-        { noise, -96, "OFF" }, { noise, -95.96, "OFF" }, { noise, -95.94, "-95.9 dB" },
-        { noise, -60, "-60.0 dB" }, { noise, -24, "-24.0 dB" },
-        { drive, 0, "+0.0 dB" }, { drive, 3.5, "+3.5 dB" }, { drive, 24, "+24.0 dB" },
-        { output, -6.5, "-6.5 dB" }, { output, 12, "+12.0 dB" }, { output, -24, "-24.0 dB" },
-        { alias, 55, "55 %" }, { jitter, 0, "0 %" }, { jitter, 12.5, "12 %" }, { jitter, 13.5, "14 %" },
-        { mix, 100, "100 %" }, { mix, 33.33, "33 %" },
+        { bits, 12, "12 bit" },      { bits, 1, "1 bit" },          { bits, 24, "24 bit" },
+        { rate, 12000, "12.0 kHz" }, { rate, 8000, "8.00 kHz" },    { rate, 999, "999 Hz" },
+        { rate, 1000, "1.00 kHz" },  { rate, 9999, "10.00 kHz" },   { rate, 10000, "10.0 kHz" },
+        { rate, 96000, "96.0 kHz" }, { rate, 250, "250 Hz" },       { noise, -96, "OFF" },
+        { noise, -95.96, "OFF" },    { noise, -95.94, "-95.9 dB" }, { noise, -60, "-60.0 dB" },
+        { noise, -24, "-24.0 dB" },  { drive, 0, "+0.0 dB" },       { drive, 3.5, "+3.5 dB" },
+        { drive, 24, "+24.0 dB" },   { output, -6.5, "-6.5 dB" },   { output, 12, "+12.0 dB" },
+        { output, -24, "-24.0 dB" }, { alias, 55, "55 %" },         { jitter, 0, "0 %" },
+        { jitter, 12.5, "12 %" },    { jitter, 13.5, "14 %" },      { mix, 100, "100 %" },
+        { mix, 33.33, "33 %" },
     };
 
     for (const auto& row : rows)
@@ -44,7 +49,14 @@ TEST (PanelTypedEntry, ParsesUnitsCaseAndClampsIntoRange)
 {
     const double keep = std::numeric_limits<double>::quiet_NaN(); // marks "value unchanged"
 
-    struct Row { int knob; double start; const char* typed; double value; const char* shown; };
+    struct Row
+    {
+        int knob;
+        double start;
+        const char* typed;
+        double value;
+        const char* shown;
+    };
 
     const Row rows[] = {
         { rate, 12000, "12 kHz", 12000, "12.0 kHz" },
@@ -52,7 +64,7 @@ TEST (PanelTypedEntry, ParsesUnitsCaseAndClampsIntoRange)
         { rate, 44100, "12khz", 12000, "12.0 kHz" },
         { rate, 44100, " 8000 Hz ", 8000, "8.00 kHz" },
         { rate, 44100, "12", 250, "250 Hz" },
-        { rate, 44100, "fast", 250, "250 Hz" },          // no number reads as 0, then clamps
+        { rate, 44100, "fast", 250, "250 Hz" }, // no number reads as 0, then clamps
         { rate, 44100, "200 kHz", 96000, "96.0 kHz" },
         { noise, -60, "off", -96, "OFF" },
         { noise, -60, "OFF", -96, "OFF" },
@@ -66,10 +78,10 @@ TEST (PanelTypedEntry, ParsesUnitsCaseAndClampsIntoRange)
         { output, 0, "-100", -24, "-24.0 dB" },
         { bits, 12, "8 bit", 8, "8 bit" },
         { bits, 12, "8BIT", 8, "8 bit" },
-        { bits, 12, "12.4", 12, "12 bit" },              // snaps back to where it was
+        { bits, 12, "12.4", 12, "12 bit" }, // snaps back to where it was
         { mix, 100, "50%", 50, "50 %" },
         { mix, 100, "100", 100, "100 %" },
-        { jitter, 10, "33.337 %", 33.34, "33 %" },       // snaps to the knob's 0.01 step
+        { jitter, 10, "33.337 %", 33.34, "33 %" }, // snaps to the knob's 0.01 step
         // Not finite: nothing applied, the label shows the value again.
         { drive, 5, "nan", keep, "+5.0 dB" },
         { drive, 5, "inf", keep, "+5.0 dB" },
@@ -93,7 +105,7 @@ TEST (PanelTypedEntry, ParsesUnitsCaseAndClampsIntoRange)
         typeIntoLabel (label, row.typed);
 
         const double expected = std::isnan (row.value) ? before : row.value;
-        EXPECT_NEAR (knob.getValue(), expected, 1.0e-4); // the parameter holds a float
+        EXPECT_NEAR (knob.getValue(), expected, 1.0e-4);                         // the parameter holds a float
         EXPECT_NEAR (rawValue (processor, knobIDs[row.knob]), expected, 1.0e-3); // the attachment wrote it
         EXPECT_EQ (label.getText(), row.shown);
         EXPECT_EQ (label.getCurrentTextEditor(), nullptr);

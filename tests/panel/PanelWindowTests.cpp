@@ -33,10 +33,12 @@ struct Pointer
 
     void send (juce::Point<float> windowPosition, bool buttonDown)
     {
-        const auto mods = buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+        const auto mods =
+            buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
         time += 20;
         peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, windowPosition, mods,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               time);
         pumpMessages (5);
     }
 
@@ -158,8 +160,16 @@ TEST_F (PanelWindow, PowerPressReleasedOutsideChangesNothing)
 
     int begins = 0, ends = 0;
     auto begin = power.onGestureBegin, end = power.onGestureEnd;
-    power.onGestureBegin = [&] { ++begins; begin(); };
-    power.onGestureEnd = [&] { ++ends; end(); };
+    power.onGestureBegin = [&]
+    {
+        ++begins;
+        begin();
+    };
+    power.onGestureEnd = [&]
+    {
+        ++ends;
+        end();
+    };
 
     pointer.send (centre, false);
     pointer.send (centre, true);

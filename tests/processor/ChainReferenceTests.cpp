@@ -132,7 +132,8 @@ struct ReferenceChain
         sampleRate = sr;
         hold = 0.0;
         for (int ch = 0; ch < 2; ++ch)
-            lp1[ch] = lp2[ch] = post[ch] = noiseLp[ch] = held[ch] = dcIn[ch] = dcOut[ch] = lastWet[ch] = fadeFrom[ch] = 0.0f;
+            lp1[ch] = lp2[ch] = post[ch] = noiseLp[ch] = held[ch] = dcIn[ch] = dcOut[ch] = lastWet[ch] = fadeFrom[ch] =
+                0.0f;
         fadeLength = fadeRemaining = 0;
         dcCoef = std::exp (-31.415928f / static_cast<float> (sr));
 
@@ -153,7 +154,8 @@ struct ReferenceChain
     static void retarget (S& smoother, float target)
     {
         const float cur = smoother.getTargetValue(), diff = std::abs (target - cur);
-        const bool same = diff <= 1.17549435e-38f || diff <= 1.1920929e-07f * std::max (std::abs (target), std::abs (cur));
+        const bool same =
+            diff <= 1.17549435e-38f || diff <= 1.1920929e-07f * std::max (std::abs (target), std::abs (cur));
         if (! same)
             smoother.setTargetValue (target);
     }
@@ -199,7 +201,8 @@ struct ReferenceChain
 
             auto coefficient = [&] (float f)
             {
-                const float c = f < 20.0f ? std::exp (-6.28318548f * 20.0f / fs) : std::exp (-6.28318548f * std::min (f, nyq) / fs);
+                const float c =
+                    f < 20.0f ? std::exp (-6.28318548f * 20.0f / fs) : std::exp (-6.28318548f * std::min (f, nyq) / fs);
                 return std::min (c, 0.99999988f);
             };
 
@@ -230,7 +233,8 @@ struct ReferenceChain
                     held[ch] = quantize (y[ch], s.bits, s.mode, s.dither);
 
                 const float u = uniform();
-                double next = static_cast<double> (period) * (1.0 + static_cast<double> (u) * std::min (0.46 * static_cast<double> (jit), 0.82));
+                double next = static_cast<double> (period)
+                              * (1.0 + static_cast<double> (u) * std::min (0.46 * static_cast<double> (jit), 0.82));
 
                 if (s.c == 5)
                 {
@@ -360,7 +364,8 @@ void expectSameAsReference (const FactorySetting& start, double sampleRate, bool
         for (int ch = 0; ch < channels; ++ch)
             for (int i = 0; i < size; ++i)
                 ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i))
-                    << start.name << " at " << sampleRate << " Hz, block " << block << ", sample " << i << ", channel " << ch;
+                    << start.name << " at " << sampleRate << " Hz, block " << block << ", sample " << i << ", channel "
+                    << ch;
 
         ASSERT_EQ (Access::rngState (p), ref.rng) << "block " << block;
         done += size;
@@ -373,8 +378,18 @@ void expectSameAsReference (const FactorySetting& start, double sampleRate, bool
 // from tiny to beyond saturation), plus the edges of every branch inside.
 TEST (ChainReference, ChainTanhGivesTheLibraryResults)
 {
-    auto bitsOf = [] (float x) { uint32_t b; std::memcpy (&b, &x, 4); return b; };
-    auto fromBits = [] (uint32_t b) { float x; std::memcpy (&x, &b, 4); return x; };
+    auto bitsOf = [] (float x)
+    {
+        uint32_t b;
+        std::memcpy (&b, &x, 4);
+        return b;
+    };
+    auto fromBits = [] (uint32_t b)
+    {
+        float x;
+        std::memcpy (&x, &b, 4);
+        return x;
+    };
     long mismatches = 0, checked = 0;
 
     auto check = [&] (float x)
@@ -424,7 +439,7 @@ TEST (ChainReference, BaselineKernelMatchesThePlainModelToo)
 
 TEST (ChainReference, OtherRatesAndMonoMatchThePlainModel)
 {
-    expectSameAsReference (factorySettings[9], 2000.0, false, 11);  // rate capped at the sample rate, short crossfades
+    expectSameAsReference (factorySettings[9], 2000.0, false, 11); // rate capped at the sample rate, short crossfades
     expectSameAsReference (factorySettings[5], 44100.0, true, 12);
     expectSameAsReference (factorySettings[1], 96000.0, true, 13);
     expectSameAsReference (factorySettings[0], 192000.0, false, 14);

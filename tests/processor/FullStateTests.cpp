@@ -10,8 +10,8 @@ using Access = QLXAudioProcessorTestAccess;
 
 namespace
 {
-const char* const ids[] = { "power", "character", "bits", "rate", "jitter", "alias",
-                            "drive", "noise", "quantize", "dither", "mix", "output" };
+const char* const ids[] = { "power", "character", "bits",     "rate",   "jitter", "alias",
+                            "drive", "noise",     "quantize", "dither", "mix",    "output" };
 
 uint32_t readU32 (const juce::MemoryBlock& block, size_t offset)
 {
@@ -76,7 +76,7 @@ TEST (FullState, FreshBlockLayout)
     const int n = xml->getNumAttributes();
     ASSERT_GE (n, 6);
     const char* const order[] = { "uiCurrentPresetName", "uiCurrentPresetIsUser", "uiCurrentPresetModified",
-                                  "uiSavedWindowWidth", "uiSavedWindowHeight", "uiSavedWindowSizeSet" };
+                                  "uiSavedWindowWidth",  "uiSavedWindowHeight",   "uiSavedWindowSizeSet" };
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ (xml->getAttributeName (n - 6 + i), order[i]);
 
@@ -318,7 +318,12 @@ TEST (FullState, RestoreHoldsTheCallbackLock)
     std::thread host;
     {
         const juce::ScopedLock audio (p.getCallbackLock());
-        host = std::thread ([&] { restoreBlock (p, block); done = true; });
+        host = std::thread (
+            [&]
+            {
+                restoreBlock (p, block);
+                done = true;
+            });
         juce::Thread::sleep (50);
         EXPECT_FALSE (done.load()); // waits for the "audio block" to end
     }
@@ -329,8 +334,9 @@ TEST (FullState, RestoreHoldsTheCallbackLock)
 TEST (FullState, NonFiniteParameterValuesNeverReachTheParameters)
 {
     QLXAudioProcessor p;
-    restoreBlock (p, blockWithText ("<PARAMETERS><PARAM id=\"rate\" value=\"nan\"/><PARAM id=\"bits\" value=\"inf\"/>"
-                                    "<PARAM id=\"drive\" value=\"-1e999\"/><PARAM id=\"output\" value=\"1e999\"/></PARAMETERS>"));
+    restoreBlock (
+        p, blockWithText ("<PARAMETERS><PARAM id=\"rate\" value=\"nan\"/><PARAM id=\"bits\" value=\"inf\"/>"
+                          "<PARAM id=\"drive\" value=\"-1e999\"/><PARAM id=\"output\" value=\"1e999\"/></PARAMETERS>"));
 
     for (auto* id : ids)
         EXPECT_TRUE (std::isfinite (value (p, id))) << id;
@@ -351,9 +357,10 @@ TEST (FullState, StoredValuesAreTheValuesTheParametersTake)
     // the values the parameters took, so saving again gives the same block.
     QLXAudioProcessor p;
     stateBlock (p);
-    restoreBlock (p, blockWithText ("<PARAMETERS><PARAM id=\"power\" value=\"040\"/><PARAM id=\"bits\" value=\"7.6\"/>"
-                                    "<PARAM id=\"rate\" value=\"1e300\"/><PARAM id=\"drive\" value=\"-5\"/>"
-                                    "<PARAM id=\"mix\" value=\"lots\"/><PARAM id=\"character\" value=\"2.4\"/></PARAMETERS>"));
+    restoreBlock (
+        p, blockWithText ("<PARAMETERS><PARAM id=\"power\" value=\"040\"/><PARAM id=\"bits\" value=\"7.6\"/>"
+                          "<PARAM id=\"rate\" value=\"1e300\"/><PARAM id=\"drive\" value=\"-5\"/>"
+                          "<PARAM id=\"mix\" value=\"lots\"/><PARAM id=\"character\" value=\"2.4\"/></PARAMETERS>"));
 
     EXPECT_EQ (value (p, "power"), 1.0f);
     EXPECT_EQ (value (p, "bits"), 8.0f);

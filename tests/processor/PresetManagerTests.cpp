@@ -69,8 +69,8 @@ TEST_F (PresetFiles, FileNameRule)
         EXPECT_EQ (manager.getPresetFile (juce::CharPointer_UTF8 (name)), folder().getChildFile (fileName));
     }
 
-    EXPECT_TRUE (folder().getFullPathName().endsWith (
-        "/Library/Application Support/CorvaneAudio/QLX/version_1.0.0/Presets"));
+    EXPECT_TRUE (
+        folder().getFullPathName().endsWith ("/Library/Application Support/CorvaneAudio/QLX/version_1.0.0/Presets"));
 }
 
 TEST_F (PresetFiles, FirstSaveCreatesTheFolderAndInvalidTreeWritesNothing)
@@ -113,15 +113,15 @@ TEST_F (PresetFiles, RenameRefusals)
     ASSERT_TRUE (manager.savePreset ("A", tree ("a")));
     ASSERT_TRUE (manager.savePreset ("B", tree ("b")));
 
-    EXPECT_FALSE (manager.renamePreset ("A", "B"));      // would replace a preset
-    EXPECT_FALSE (manager.renamePreset ("A", "B?"));     // maps onto B's file
+    EXPECT_FALSE (manager.renamePreset ("A", "B"));  // would replace a preset
+    EXPECT_FALSE (manager.renamePreset ("A", "B?")); // maps onto B's file
     EXPECT_FALSE (manager.renamePreset ("A", "   "));
     EXPECT_FALSE (manager.renamePreset ("Nope", "C"));
     EXPECT_FALSE (manager.renamePreset ("A", "A"));
-    EXPECT_FALSE (manager.renamePreset ("A", "A?"));     // the same file by the rule
+    EXPECT_FALSE (manager.renamePreset ("A", "A?")); // the same file by the rule
 
     ASSERT_TRUE (folder().getChildFile ("Dir.xml").createDirectory());
-    EXPECT_FALSE (manager.renamePreset ("Dir", "C"));    // a folder is no preset
+    EXPECT_FALSE (manager.renamePreset ("Dir", "C")); // a folder is no preset
 
     EXPECT_EQ (markerIn ("A.xml"), "a");
     EXPECT_EQ (markerIn ("B.xml"), "b");
@@ -147,7 +147,8 @@ TEST_F (PresetFiles, ListedNamesActOnTheirOwnFiles)
     EXPECT_EQ (manager.getPresetFile ("Lead "), folder().getChildFile ("Lead .xml"));
     EXPECT_EQ (manager.getPresetFile ("Lead"), folder().getChildFile ("Lead.xml"));
     EXPECT_EQ (manager.getPresetFile ("."), folder().getChildFile ("..xml"));
-    EXPECT_EQ (manager.getPresetFile (juce::CharPointer_UTF8 ("Caf\xc3\xa9")), folder().getChildFile (juce::CharPointer_UTF8 ("Caf\xc3\xa9.xml")));
+    EXPECT_EQ (manager.getPresetFile (juce::CharPointer_UTF8 ("Caf\xc3\xa9")),
+               folder().getChildFile (juce::CharPointer_UTF8 ("Caf\xc3\xa9.xml")));
 
     // Saving under the listed name replaces that file, not "Lead.xml".
     ASSERT_TRUE (manager.savePreset ("Lead ", tree ("spaced 2")));
@@ -167,8 +168,8 @@ TEST_F (PresetFiles, NamesNeverResolveOutsideTheFolder)
     ASSERT_TRUE (manager.getBaseDirectory().getChildFile ("evil.xml").replaceWithText ("<x/>"));
     ASSERT_TRUE (folder().getChildFile ("sub").getChildFile ("x.xml").create());
 
-    for (auto* name : { "../evil", "..", ".", "/etc/passwd", "a/../../evil", "..\\evil", "sub/x", "~/x",
-                        "../Presets/A", "....", ".xml" })
+    for (auto* name : { "../evil", "..", ".", "/etc/passwd", "a/../../evil", "..\\evil", "sub/x", "~/x", "../Presets/A",
+                        "....", ".xml" })
     {
         SCOPED_TRACE (name);
         EXPECT_EQ (manager.getPresetFile (name).getParentDirectory(), folder());
@@ -224,15 +225,10 @@ TEST_F (PresetFiles, OverwriteCheckFromTheListedNames)
     const auto listed = manager.getUserPresetNames();
 
     const std::pair<const char*, bool> cases[] = {
-        { "B?", true },         // the rule maps it onto B.xml
-        { "  b  ", true },
-        { "mypreset", true },
-        { "mypreset?", true },
-        { "Lead ", true },      // the listed name itself
-        { "Lead /", true },
-        { "Lead", false },      // "Lead.xml" is another, absent preset
-        { "C", false },
-        { "???", false },       // "Preset.xml"
+        { "B?", true }, // the rule maps it onto B.xml
+        { "  b  ", true },  { "mypreset", true }, { "mypreset?", true }, { "Lead ", true }, // the listed name itself
+        { "Lead /", true }, { "Lead", false }, // "Lead.xml" is another, absent preset
+        { "C", false },     { "???", false },  // "Preset.xml"
     };
 
     for (const auto& [name, exists] : cases)

@@ -32,9 +32,18 @@ struct Row
 void expectRow (QLXAudioProcessor& p, const Row& r)
 {
     const std::pair<const char*, float> expected[] = {
-        { "power", 1 }, { "character", r.character }, { "bits", r.bits }, { "rate", r.rate },
-        { "jitter", r.jitter }, { "alias", r.alias }, { "drive", r.drive }, { "noise", r.noise },
-        { "quantize", r.quantize }, { "dither", r.dither }, { "mix", r.mix }, { "output", r.output },
+        { "power", 1 },
+        { "character", r.character },
+        { "bits", r.bits },
+        { "rate", r.rate },
+        { "jitter", r.jitter },
+        { "alias", r.alias },
+        { "drive", r.drive },
+        { "noise", r.noise },
+        { "quantize", r.quantize },
+        { "dither", r.dither },
+        { "mix", r.mix },
+        { "output", r.output },
     };
 
     for (const auto& [id, v] : expected)
@@ -46,8 +55,9 @@ const Row defaultRow { "Default", 0, 12, 12000, 0, 55, 0, -96, 0, 0, 100, 0 };
 
 TEST_F (Presets, FactoryNamesInMenuOrder)
 {
-    const juce::StringArray expected { "Default", "Vintage Sampler", "8-Bit Drums", "Early Digital", "Crunchy DAC",
-                                       "Broken Clock", "Lo-Fi Vocal", "Drum Machine", "Subtle Digital Age",
+    const juce::StringArray expected { "Default",        "Vintage Sampler", "8-Bit Drums",
+                                       "Early Digital",  "Crunchy DAC",     "Broken Clock",
+                                       "Lo-Fi Vocal",    "Drum Machine",    "Subtle Digital Age",
                                        "Total Data Loss" };
     EXPECT_EQ (p.getFactoryPresetNames(), expected);
 }
@@ -110,7 +120,7 @@ TEST_F (Presets, FactoryPresetDuringAKnobDragJoinsTheDragsStep)
     p.beginUndoTransaction ("Edit Drive");
     setPlain (p, "drive", 9);
     p.applyFactoryPreset ("8-Bit Drums"); // its commit closes the drag's transaction
-    p.commitUndoTransactionIfNeeded();   // the drag's own commit: nothing left
+    p.commitUndoTransactionIfNeeded();    // the drag's own commit: nothing left
 
     auto& um = Access::undoManager (p);
     EXPECT_EQ (um.getNumberOfUnitsTakenUpByStoredCommands(), 1);

@@ -49,18 +49,12 @@ struct ParamRow
 TEST (ProcessorShell, ParametersInOrderWithRangesAndDefaults)
 {
     const ParamRow rows[] = {
-        { "power", "Power", 0, 1, 1, 1 },
-        { "character", "Character", 0, 5, 1, 0 },
-        { "bits", "Bits", 1, 24, 1, 12 },
-        { "rate", "Rate", 250, 96000, 1, 12000 },
-        { "jitter", "Jitter", 0, 100, 0.01f, 0 },
-        { "alias", "Alias", 0, 100, 0.01f, 55 },
-        { "drive", "Drive", 0, 24, 0.01f, 0 },
-        { "noise", "Noise", -96, -24, 0.01f, -96 },
-        { "quantize", "Quantize", 0, 2, 1, 0 },
-        { "dither", "Dither", 0, 1, 1, 0 },
-        { "mix", "Mix", 0, 100, 0.01f, 100 },
-        { "output", "Output", -24, 12, 0.01f, 0 },
+        { "power", "Power", 0, 1, 1, 1 },         { "character", "Character", 0, 5, 1, 0 },
+        { "bits", "Bits", 1, 24, 1, 12 },         { "rate", "Rate", 250, 96000, 1, 12000 },
+        { "jitter", "Jitter", 0, 100, 0.01f, 0 }, { "alias", "Alias", 0, 100, 0.01f, 55 },
+        { "drive", "Drive", 0, 24, 0.01f, 0 },    { "noise", "Noise", -96, -24, 0.01f, -96 },
+        { "quantize", "Quantize", 0, 2, 1, 0 },   { "dither", "Dither", 0, 1, 1, 0 },
+        { "mix", "Mix", 0, 100, 0.01f, 100 },     { "output", "Output", -24, 12, 0.01f, 0 },
     };
 
     QLXAudioProcessor p;
@@ -131,8 +125,8 @@ TEST (ProcessorShell, RateSkewPutsEightKilohertzAtMidTravel)
 TEST (ProcessorShell, RawValuePointersFollowTheParameters)
 {
     QLXAudioProcessor p;
-    std::atomic<float>* raws[] = { p.rawPower, p.rawCharacter, p.rawBits, p.rawRate, p.rawJitter, p.rawAlias,
-                                   p.rawDrive, p.rawNoise, p.rawQuantize, p.rawDither, p.rawMix, p.rawOutput };
+    std::atomic<float>* raws[] = { p.rawPower, p.rawCharacter, p.rawBits,     p.rawRate,   p.rawJitter, p.rawAlias,
+                                   p.rawDrive, p.rawNoise,     p.rawQuantize, p.rawDither, p.rawMix,    p.rawOutput };
 
     for (int i = 0; i < 12; ++i)
     {
@@ -141,8 +135,8 @@ TEST (ProcessorShell, RawValuePointersFollowTheParameters)
         EXPECT_EQ (raws[i], p.valueTreeState.getRawParameterValue (param->getParameterID()));
     }
 
-    p.valueTreeState.getParameter ("character")->setValueNotifyingHost (
-        p.valueTreeState.getParameter ("character")->convertTo0to1 (4.0f));
+    p.valueTreeState.getParameter ("character")
+        ->setValueNotifyingHost (p.valueTreeState.getParameter ("character")->convertTo0to1 (4.0f));
     EXPECT_FLOAT_EQ (p.rawCharacter->load(), 4.0f);
 }
 

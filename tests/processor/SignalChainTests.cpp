@@ -63,10 +63,7 @@ void processSilence (QLXAudioProcessor& p, int samples, int blockSize = 512)
 // A sound that exercises every stage at once.
 constexpr FactorySetting extreme { "extreme", 5, 1, 250, 100, 100, 24, -24, 2, 1, 100, 12 };
 
-bool isBadSample (float x)
-{
-    return ! std::isfinite (x) || std::fpclassify (x) == FP_SUBNORMAL;
-}
+bool isBadSample (float x) { return ! std::isfinite (x) || std::fpclassify (x) == FP_SUBNORMAL; }
 } // namespace
 
 TEST (SignalChain, ReferenceValuesAt44100)
@@ -114,7 +111,8 @@ TEST (SignalChain, DiscreteChangesStartACrossfadeContinuousOnesDoNot)
         int expectedLength;
     };
 
-    for (auto row : { Row { 44100.0, 265 }, Row { 2749.0, 16 }, Row { 1000.0, 16 }, Row { 2750.0, 17 }, Row { 96000.0, 576 } })
+    for (auto row :
+         { Row { 44100.0, 265 }, Row { 2749.0, 16 }, Row { 1000.0, 16 }, Row { 2750.0, 17 }, Row { 96000.0, 576 } })
     {
         QLXAudioProcessor p;
         p.prepareToPlay (row.rate, 64);
@@ -130,7 +128,8 @@ TEST (SignalChain, DiscreteChangesStartACrossfadeContinuousOnesDoNot)
         processSilence (p, 64, 64);
         EXPECT_EQ (Access::crossfadeRemaining (p), 0) << "continuous changes never crossfade";
 
-        for (auto [id, value] : std::initializer_list<std::pair<const char*, float>> { { "character", 3.0f }, { "bits", 5.0f }, { "quantize", 1.0f }, { "dither", 1.0f } })
+        for (auto [id, value] : std::initializer_list<std::pair<const char*, float>> {
+                 { "character", 3.0f }, { "bits", 5.0f }, { "quantize", 1.0f }, { "dither", 1.0f } })
         {
             QLXAudioProcessor q;
             q.prepareToPlay (row.rate, 64);
@@ -281,8 +280,9 @@ TEST (SignalChain, NonFiniteInputsActAsSilenceAndNeverReachTheState)
         }
 
         for (int ch = 0; ch < 2; ++ch)
-            for (float* slots : { Access::preLowpass1 (withBad), Access::preLowpass2 (withBad), Access::postLowpass (withBad),
-                                  Access::dcBlockerInput (withBad), Access::dcBlockerOutput (withBad), Access::heldSample (withBad) })
+            for (float* slots :
+                 { Access::preLowpass1 (withBad), Access::preLowpass2 (withBad), Access::postLowpass (withBad),
+                   Access::dcBlockerInput (withBad), Access::dcBlockerOutput (withBad), Access::heldSample (withBad) })
                 EXPECT_TRUE (std::isfinite (slots[ch]));
     }
 }
@@ -323,7 +323,7 @@ TEST (SignalChain, GainsStayFiniteWhenDriveOrOutputIsNotANumber)
     auto gainsAreFinite = [] (QLXAudioProcessor& p)
     {
         return std::isfinite (Access::driveGainSmoother (p).getCurrentValue())
-            && std::isfinite (Access::outputGainSmoother (p).getCurrentValue());
+               && std::isfinite (Access::outputGainSmoother (p).getCurrentValue());
     };
 
     for (const auto* id : { "drive", "output" })
@@ -399,17 +399,26 @@ TEST (SignalChain, EachCharacterShapesWithItsOwnStages)
         return std::pair { Access::heldSample (p)[0], Access::heldSample (p)[1] };
     };
 
-    auto tanhNorm = [] (double sat, double x) { const double k = 1.0 + 3.5 * sat; return std::tanh (k * x) / std::tanh (k); };
-    auto curve = [] (double amount, double x) { return std::copysign (std::pow (std::abs (x), 1.0 - 0.38 * amount), x); };
+    auto tanhNorm = [] (double sat, double x)
+    {
+        const double k = 1.0 + 3.5 * sat;
+        return std::tanh (k * x) / std::tanh (k);
+    };
+    auto curve = [] (double amount, double x)
+    { return std::copysign (std::pow (std::abs (x), 1.0 - 0.38 * amount), x); };
 
     const double v = 0.4;
     const double expected[6] = {
-        v,                                                       // Clean: untouched
-        tanhNorm (0.12, curve (0.18, v)),                        // Sampler: power curve, then tanh
-        tanhNorm (0.08, v * 1.016),                              // 8-Bit: asymmetry, then tanh
-        tanhNorm (0.055, v),                                     // 16-Bit: tanh only
-        tanhNorm (0.18, curve (0.08, v)),                        // DAC: power curve, then tanh
-        [&] { const double x = tanhNorm (0.22, v * 1.03); return x + 0.025 * x * x * x; }(), // Broken
+        v,                                // Clean: untouched
+        tanhNorm (0.12, curve (0.18, v)), // Sampler: power curve, then tanh
+        tanhNorm (0.08, v * 1.016),       // 8-Bit: asymmetry, then tanh
+        tanhNorm (0.055, v),              // 16-Bit: tanh only
+        tanhNorm (0.18, curve (0.08, v)), // DAC: power curve, then tanh
+        [&]
+        {
+            const double x = tanhNorm (0.22, v * 1.03);
+            return x + 0.025 * x * x * x;
+        }(), // Broken
     };
     const double expectedNegative[6] = {
         -v,
@@ -417,7 +426,11 @@ TEST (SignalChain, EachCharacterShapesWithItsOwnStages)
         tanhNorm (0.08, -v * 0.984),
         -expected[3],
         -expected[4],
-        [&] { const double x = tanhNorm (0.22, -v * 0.97); return x + 0.025 * x * x * x; }(),
+        [&]
+        {
+            const double x = tanhNorm (0.22, -v * 0.97);
+            return x + 0.025 * x * x * x;
+        }(),
     };
 
     for (int c = 0; c < 6; ++c)
@@ -473,7 +486,8 @@ TEST (SignalChain, NoiseColourCrackleAndGlitchesBelongToTheirCharacters)
             diff += dx * dx;
         }
 
-        return Result { drawsBetween (before, Access::rngState (p)), Access::noiseLowpass (p)[0], diff / (4.0 * power) };
+        return Result { drawsBetween (before, Access::rngState (p)), Access::noiseLowpass (p)[0],
+                        diff / (4.0 * power) };
     };
 
     for (int c = 0; c < 6; ++c)
@@ -562,20 +576,24 @@ TEST (SignalChain, ExtremeSettingsThenSilenceLeaveNoNanInfOrDenormal)
             if (block == 10)
                 setPlainValue (p, "character", 1.0f), setPlainValue (p, "output", -24.0f);
             if (block == 20)
-                setPlainValue (p, "character", 4.0f), setPlainValue (p, "noise", -96.0f), setPlainValue (p, "drive", 0.0f);
+                setPlainValue (p, "character", 4.0f), setPlainValue (p, "noise", -96.0f),
+                    setPlainValue (p, "drive", 0.0f);
             if (block == 30)
-                setPlainValue (p, "character", 0.0f), setPlainValue (p, "bits", 24.0f), setPlainValue (p, "rate", 96000.0f);
+                setPlainValue (p, "character", 0.0f), setPlainValue (p, "bits", 24.0f),
+                    setPlainValue (p, "rate", 96000.0f);
 
             process (p, b);
 
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < 512; ++i)
-                    ASSERT_FALSE (isBadSample (b.getSample (ch, i))) << "rate " << rate << " block " << block << " sample " << i;
+                    ASSERT_FALSE (isBadSample (b.getSample (ch, i)))
+                        << "rate " << rate << " block " << block << " sample " << i;
         }
 
         for (int ch = 0; ch < 2; ++ch)
-            for (float* slots : { Access::preLowpass1 (p), Access::preLowpass2 (p), Access::postLowpass (p), Access::noiseLowpass (p),
-                                  Access::dcBlockerInput (p), Access::dcBlockerOutput (p), Access::lastWetSample (p) })
+            for (float* slots :
+                 { Access::preLowpass1 (p), Access::preLowpass2 (p), Access::postLowpass (p), Access::noiseLowpass (p),
+                   Access::dcBlockerInput (p), Access::dcBlockerOutput (p), Access::lastWetSample (p) })
                 EXPECT_FALSE (isBadSample (slots[ch]));
     }
 }

@@ -124,7 +124,7 @@ TEST (Undo, NestedBeginJoinsTheOpenTransaction)
     setPlain (p, "character", 2);
     p.commitUndoTransactionIfNeeded(); // closes the drive transaction
 
-    setPlain (p, "mix", 10); // outside any transaction
+    setPlain (p, "mix", 10);           // outside any transaction
     p.commitUndoTransactionIfNeeded(); // nothing open: no step
 
     auto& um = Access::undoManager (p);
@@ -247,7 +247,7 @@ TEST (Undo, HistoryKeepsTheLatest30000Steps)
     EXPECT_EQ (um.getNumberOfUnitsTakenUpByStoredCommands(), 30000);
     const auto names = um.getUndoDescriptions();
     ASSERT_EQ (names.size(), 30000);
-    EXPECT_EQ (names[0], "Step 30000");         // most recent first
+    EXPECT_EQ (names[0], "Step 30000");            // most recent first
     EXPECT_EQ (names[names.size() - 1], "Step 1"); // "Step 0" is gone
 }
 

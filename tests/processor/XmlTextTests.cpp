@@ -1,6 +1,6 @@
-#include "XmlText.h"
 #include "ProcessorTestAccess.h"
 #include "TestHelpers.h"
+#include "XmlText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +14,15 @@ TEST (Utf8Text, KeepsWellFormedTextAndReplacesEverythingElse)
 
     const std::pair<std::string, juce::String> cases[] = {
         { "plain", "plain" },
-        { "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb9", juce::CharPointer_UTF8 ("Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb9") },
-        { "Caf\xe9", "Caf" + bad },                       // Latin-1
-        { "ab\xf0", "ab" + bad },                         // lead byte at the very end
-        { "\xe2\x82", bad + bad },                        // cut sequence
-        { "\xc0\xaf", bad + bad },                        // overlong
-        { "\xed\xa0\x80", bad + bad + bad },              // surrogate
-        { "\xf4\x90\x80\x80", bad + bad + bad + bad },    // above U+10FFFF
-        { std::string ("ab\0cd", 5), "ab" },              // stops at a zero byte
+        { "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb9",
+          juce::CharPointer_UTF8 ("Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb9") },
+        { "Caf\xe9", "Caf" + bad },                    // Latin-1
+        { "ab\xf0", "ab" + bad },                      // lead byte at the very end
+        { "\xe2\x82", bad + bad },                     // cut sequence
+        { "\xc0\xaf", bad + bad },                     // overlong
+        { "\xed\xa0\x80", bad + bad + bad },           // surrogate
+        { "\xf4\x90\x80\x80", bad + bad + bad + bad }, // above U+10FFFF
+        { std::string ("ab\0cd", 5), "ab" },           // stops at a zero byte
         { std::string ("\0cd", 3), "" },
     };
 
@@ -37,7 +38,8 @@ TEST (Utf8Text, HostBlockWithMalformedTextAtItsEndStillApplies)
 {
     QLXAudioProcessor p;
     // "é" in Latin-1 inside the name, and a lone lead byte as the very last byte.
-    auto block = qlxtest::blockWithBytes ("<PARAMETERS uiCurrentPresetName=\"Caf\xe9\"><PARAM id=\"bits\" value=\"4\"/></PARAMETERS>\xf0");
+    auto block = qlxtest::blockWithBytes (
+        "<PARAMETERS uiCurrentPresetName=\"Caf\xe9\"><PARAM id=\"bits\" value=\"4\"/></PARAMETERS>\xf0");
     block.setSize (block.getSize() - 1); // no zero byte after the text
 
     p.setStateInformation (block.getData(), (int) block.getSize());
@@ -83,9 +85,9 @@ TEST (XmlText, HostBlockAndPresetWithALoopingInstructionChangeNothing)
 TEST (XmlText, RepeatedAttributesKeepTheOneThatWasApplied)
 {
     QLXAudioProcessor p;
-    qlxtest::restoreBlock (p, qlxtest::blockWithText (
-        "<PARAMETERS uiCurrentPresetName=\"First\" uiCurrentPresetName=\"Second\">"
-        "<PARAM id=\"bits\" id=\"rate\" value=\"5\" value=\"9\"/></PARAMETERS>"));
+    qlxtest::restoreBlock (
+        p, qlxtest::blockWithText ("<PARAMETERS uiCurrentPresetName=\"First\" uiCurrentPresetName=\"Second\">"
+                                   "<PARAM id=\"bits\" id=\"rate\" value=\"5\" value=\"9\"/></PARAMETERS>"));
     EXPECT_EQ (p.getCurrentPresetName(), "First");
     EXPECT_EQ (qlxtest::value (p, "bits"), 5.0f);
 
@@ -166,7 +168,7 @@ TEST (XmlText, NumbersFromOutsideText)
         { juce::var (""), 0.0 },
         { juce::var (4.25), 4.25 },
         { juce::var (true), 1.0 },
-        { juce::var ("1e5555555555555555555555"), nan },  // the framework's reader overflows an int here
+        { juce::var ("1e5555555555555555555555"), nan }, // the framework's reader overflows an int here
         { juce::var ("1e-5555555555555555555555"), nan },
         { juce::var ("nan"), nan },
     };
