@@ -20,6 +20,15 @@ juce_add_plugin(QLXCrumblix
     EDITOR_WANTS_KEYBOARD_FOCUS TRUE
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# JUCE 7.0.5 writes the LV2 list parameters' scale points as normalised values under
+# their plain range; put the plain item indices in every bundle it builds.
+add_custom_command(TARGET QLXCrumblix_LV2 POST_BUILD
+    COMMAND awk -v "out=$<TARGET_FILE_DIR:QLXCrumblix_LV2>/dsp.ttl.new"
+            -f "${CMAKE_CURRENT_LIST_DIR}/lv2-list-values.awk" "$<TARGET_FILE_DIR:QLXCrumblix_LV2>/dsp.ttl"
+    COMMAND "${CMAKE_COMMAND}" -E rename "$<TARGET_FILE_DIR:QLXCrumblix_LV2>/dsp.ttl.new"
+            "$<TARGET_FILE_DIR:QLXCrumblix_LV2>/dsp.ttl"
+    VERBATIM)
+
 file(GLOB QLX_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/processor/*.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/panel/*.cpp"

@@ -229,3 +229,46 @@ TEST (Host, Lv2BundleLoadsWithItsParametersAndProcessesAudio)
 TEST (Host, Vst3StateRestoresIntoAFreshInstance) { checkStateRoundTrip (loadVst3); }
 
 TEST (Host, Lv2StateRestoresIntoAFreshInstance) { checkStateRoundTrip (loadLv2); }
+
+// An LV2 host builds its lists from the bundle's scale points: each item's text must
+// name the value that selects it, and choosing an item must select it in the plug-in
+// (checked through the state it saves, restored into a fresh instance).
+TEST (Host, Lv2ListItemsSelectWhatTheyName)
+{
+    const std::pair<const char*, juce::StringArray> lists[] = {
+        { "Character", { "Clean", "Sampler", "8-Bit", "16-Bit", "DAC", "Broken" } },
+        { "Quantize", { "Round", "Trunc", "Shift" } },
+    };
+
+    for (const auto& [name, items] : lists)
+    {
+        for (int item = 0; item < items.size(); ++item)
+        {
+            SCOPED_TRACE (items[item]);
+            auto plugin = loadLv2();
+            ASSERT_NE (plugin, nullptr);
+            plugin->prepareToPlay (48000.0, 256);
+
+            auto* parameter = findParameter (*plugin, name);
+            ASSERT_NE (parameter, nullptr);
+            EXPECT_EQ (parameter->getAllValueStrings().joinIntoString (","), items.joinIntoString (","));
+
+            parameter->setValueNotifyingHost (parameter->getValueForText (items[item]));
+            runSilentBlock (*plugin);
+
+            juce::MemoryBlock state;
+            plugin->getStateInformation (state);
+
+            auto restored = loadLv2();
+            ASSERT_NE (restored, nullptr);
+            restored->prepareToPlay (48000.0, 256);
+            restored->setStateInformation (state.getData(), (int) state.getSize());
+            runSilentBlock (*restored);
+
+            auto* restoredParameter = findParameter (*restored, name);
+            ASSERT_NE (restoredParameter, nullptr);
+            EXPECT_EQ (restoredParameter->getCurrentValueAsText(), items[item]);
+            EXPECT_NEAR (restoredParameter->getValue(), (float) item / (float) (items.size() - 1), 1.0e-6f);
+        }
+    }
+}
