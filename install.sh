@@ -8,16 +8,12 @@ scripts/install-packages.sh
 
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
 cmake --build build-release -j"$(nproc)" --target QLXCrumblix_VST3 QLXCrumblix_LV2 QLXCrumblix_Standalone
+cmake --install build-release --prefix "$HOME"
 
-artefacts="build-release/QLXCrumblix_artefacts/Release"
-
-mkdir -p "$HOME/.vst3" "$HOME/.lv2"
-rm -rf "$HOME/.vst3/QLX Crumblix.vst3" "$HOME/.lv2/QLX Crumblix.lv2"
-cp -R "$artefacts/VST3/QLX Crumblix.vst3" "$HOME/.vst3/"
-cp -R "$artefacts/LV2/QLX Crumblix.lv2" "$HOME/.lv2/"
+standalone=$(find "$(pwd)/build-release" -path '*/Standalone/QLX Crumblix' -type f | head -n 1)
 
 echo
 echo "Installed:"
 echo "  VST3        $HOME/.vst3/QLX Crumblix.vst3"
 echo "  LV2         $HOME/.lv2/QLX Crumblix.lv2"
-echo "  Standalone  $(pwd)/$artefacts/Standalone/QLX Crumblix"
+echo "  Standalone  $standalone"

@@ -1,6 +1,8 @@
 # The plug-in: one shared-code static library (QLXCrumblix) that the VST3, LV2
 # and Standalone wrappers, the tests and the benchmarks all link.
 
+include(QLXJuceOptions)
+
 set(QLX_LV2_URI "urn:corvaneaudio:qlxcrumblix")
 
 juce_add_plugin(QLXCrumblix
@@ -54,14 +56,10 @@ if(QLX_RESOURCES)
 endif()
 
 # PUBLIC so that tests and benchmarks compile JUCE's headers with the same configuration.
+# Debian's JUCE reads JucePlugin_LV2URI before the generated defines.
 target_compile_definitions(QLXCrumblix PUBLIC
     JucePlugin_LV2URI="${QLX_LV2_URI}"
-    JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
-    JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
-    JUCE_USE_FLAC=0
-    JUCE_USE_OGGVORBIS=0)
+    ${QLX_JUCE_DEFINITIONS})
 
 target_link_libraries(QLXCrumblix
     PRIVATE
@@ -77,11 +75,23 @@ target_link_libraries(QLXCrumblix
 # (the default on some targets) would change the rounding.
 target_compile_options(QLXCrumblix PUBLIC $<$<CXX_COMPILER_ID:GNU,Clang>:-ffp-contract=off>)
 
-if(QLX_LTO AND CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_link_libraries(QLXCrumblix PUBLIC juce::juce_recommended_lto_flags)
+# Link-time optimisation in Release only, decided per configuration so that
+# multi-configuration generators get it right too.
+if(QLX_LTO)
+    target_link_libraries(QLXCrumblix PUBLIC $<$<CONFIG:Release>:juce::juce_recommended_lto_flags>)
     # Let GCC's LTO use every core when it relinks JUCE for each format.
-    target_link_options(QLXCrumblix PUBLIC $<$<CXX_COMPILER_ID:GNU>:-flto=auto>)
+    target_link_options(QLXCrumblix PUBLIC $<$<AND:$<CONFIG:Release>,$<CXX_COMPILER_ID:GNU>>:-flto=auto>)
 endif()
 
-# Where the wrappers land in the build tree (used by the host test and the installer).
+# Where the wrappers land in the build tree (the host tests load them from here).
 set(QLX_ARTEFACTS_DIR "${CMAKE_CURRENT_BINARY_DIR}/QLXCrumblix_artefacts/$<CONFIG>")
+
+# `cmake --install <build> --prefix "$HOME"` puts the bundles where the user's hosts
+# look: ~/.vst3 and ~/.lv2. An older copy is removed first, so no stale file survives.
+function(qlx_install_bundle format bundle folder)
+    install(CODE "file(REMOVE_RECURSE \"\${CMAKE_INSTALL_PREFIX}/${folder}/${bundle}\")")
+    install(DIRECTORY "${QLX_ARTEFACTS_DIR}/${format}/${bundle}" DESTINATION "${folder}" USE_SOURCE_PERMISSIONS)
+endfunction()
+
+qlx_install_bundle(VST3 "QLX Crumblix.vst3" .vst3)
+qlx_install_bundle(LV2 "QLX Crumblix.lv2" .lv2)

@@ -34,6 +34,11 @@ cmake --build "$build" -j "$jobs" --target qlx_fuzz_state qlx_fuzz_preset
 fuzzer_dir="$build/tests/fuzz"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# Debian's llvm-14 names its symbolizer with the version; without it a finding's
+# stack prints as bare addresses.
+if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && symbolizer=$(command -v llvm-symbolizer-14); then
+    export ASAN_SYMBOLIZER_PATH="$symbolizer"
+fi
 
 for target in state preset; do
     exe="$fuzzer_dir/qlx_fuzz_$target"

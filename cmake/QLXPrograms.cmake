@@ -1,0 +1,12 @@
+# Test, benchmark and fuzz programs: each links the plug-in's shared code and
+# compiles JUCE's headers the way it does. JUCE's modules are linked privately
+# into the shared code (linking them again would compile JUCE once more per
+# program), so its include folders are passed on by hand, here only.
+function(qlx_add_program name)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;INCLUDES;LIBRARIES")
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE
+        $<TARGET_PROPERTY:QLXCrumblix,INCLUDE_DIRECTORIES>
+        ${ARG_INCLUDES})
+    target_link_libraries(${name} PRIVATE QLXCrumblix ${ARG_LIBRARIES})
+endfunction()
