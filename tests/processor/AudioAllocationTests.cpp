@@ -75,6 +75,12 @@ void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t
     return allocateAligned (size, a);
 }
 
+// The sized forms are declared by <new> only where sized deallocation is on (not in clang's C++17).
+void operator delete (void* p, std::size_t) noexcept;
+void operator delete[] (void* p, std::size_t) noexcept;
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept;
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept;
+
 void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
