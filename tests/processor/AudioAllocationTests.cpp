@@ -75,11 +75,13 @@ void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t
     return allocateAligned (size, a);
 }
 
-// The sized forms are declared by <new> only where sized deallocation is on (not in clang's C++17).
+// <new> declares the sized forms only where sized deallocation is on (not in clang's C++17).
+#if ! defined(__cpp_sized_deallocation)
 void operator delete (void* p, std::size_t) noexcept;
 void operator delete[] (void* p, std::size_t) noexcept;
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept;
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept;
+#endif
 
 void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
