@@ -8,7 +8,7 @@ scripts/install-packages.sh --tests
 
 jobs=$(nproc)
 
-cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DQLX_BUILD_TESTS=ON -DQLX_BUILD_BENCH=ON
+cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DQLX_BUILD_TESTS=ON -DQLX_BUILD_BENCH=ON -DQLX_WARNINGS_AS_ERRORS=ON
 cmake --build build-tests -j"$jobs"
 
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '

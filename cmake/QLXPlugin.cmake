@@ -38,6 +38,10 @@ file(GLOB QLX_SOURCES CONFIGURE_DEPENDS
 
 target_sources(QLXCrumblix PRIVATE ${QLX_SOURCES})
 
+if(QLX_WARNINGS_AS_ERRORS)
+    set_source_files_properties(${QLX_SOURCES} PROPERTIES COMPILE_OPTIONS -Werror)
+endif()
+
 target_include_directories(QLXCrumblix PUBLIC
     "${CMAKE_CURRENT_SOURCE_DIR}"
     "${CMAKE_CURRENT_SOURCE_DIR}/processor"

@@ -9,4 +9,8 @@ function(qlx_add_program name)
         $<TARGET_PROPERTY:QLXCrumblix,INCLUDE_DIRECTORIES>
         ${ARG_INCLUDES})
     target_link_libraries(${name} PRIVATE QLXCrumblix ${ARG_LIBRARIES})
+
+    if(QLX_WARNINGS_AS_ERRORS)
+        target_compile_options(${name} PRIVATE -Werror)
+    endif()
 endfunction()

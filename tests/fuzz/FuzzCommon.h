@@ -2,6 +2,13 @@
 
 #include "PluginProcessor.h"
 
+#include <cstddef>
+#include <cstdint>
+
+// libFuzzer's entry points, which each target defines.
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 namespace qlxfuzz
 {
 // Points HOME at a fresh temporary folder and starts JUCE once per process.

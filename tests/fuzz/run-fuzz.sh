@@ -27,7 +27,7 @@ cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE= \
     -DCMAKE_C_FLAGS="-O1 -g $sanitize" \
     -DCMAKE_CXX_FLAGS="-O1 -g $sanitize" \
-    -DQLX_BUILD_FUZZ=ON -DQLX_BUILD_TESTS=OFF -DQLX_BUILD_BENCH=OFF -DQLX_LTO=OFF
+    -DQLX_BUILD_FUZZ=ON -DQLX_WARNINGS_AS_ERRORS=ON -DQLX_BUILD_TESTS=OFF -DQLX_BUILD_BENCH=OFF -DQLX_LTO=OFF
 
 cmake --build "$build" -j "$jobs" --target qlx_fuzz_state qlx_fuzz_preset
 
