@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(juce-modules-source cmake g++ pkg-config fonts-dejavu-core)
 
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox lilv-utils
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox libxtst-dev lilv-utils
                clang libclang-rt-14-dev)
 fi
 
