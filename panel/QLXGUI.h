@@ -50,12 +50,18 @@ public:
     };
 
     // Tells the panel when a mouse press on a button begins and ends, so that the toggle
-    // between the two lands in one undo step.
+    // between the two lands in one undo step. A click that no mouse press made (Return,
+    // which the framework delivers later, as a message) goes to onKeyToggle instead, which
+    // runs the toggle it is given inside one undo step.
     class GestureButtonBase
     {
     public:
         std::function<void()> onGestureBegin;
         std::function<void()> onGestureEnd;
+        std::function<void (const std::function<void()>& toggle)> onKeyToggle;
+
+    protected:
+        void runKeyToggle (const std::function<void()>& toggle);
     };
 
     class PowerButton : public juce::Button,
@@ -68,6 +74,9 @@ public:
         void mouseDown (const juce::MouseEvent& e) override;
         void mouseUp (const juce::MouseEvent& e) override;
         void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+
+    protected:
+        void handleCommandMessage (int commandId) override;
     };
 
     class SwitchButton : public juce::Button,
@@ -82,6 +91,9 @@ public:
         void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
         QLXGUI* owner = nullptr;
+
+    protected:
+        void handleCommandMessage (int commandId) override;
     };
 
     //==============================================================================

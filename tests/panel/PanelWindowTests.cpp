@@ -234,3 +234,23 @@ TEST_F (PanelWindow, OneClickOnAValueLabelOpensItsEditorAndReturnAppliesTheText)
     EXPECT_EQ (undoSteps (processor), 1);
     EXPECT_EQ (undoName (processor), "Edit Rate");
 }
+
+TEST_F (PanelWindow, ReturnOnTheFocusedPowerButtonIsOneUndoStep)
+{
+    auto& power = Access::powerButton (*panel);
+    power.grabKeyboardFocus();
+    ASSERT_TRUE (power.hasKeyboardFocus (false));
+
+    input.tapReturnKey();
+    input.flush();
+    ASSERT_TRUE (pumpUntil ([&] { return processor.canUndo(); }, 10000)) << "no step after Return";
+
+    EXPECT_FALSE (power.getToggleState());
+    EXPECT_EQ (rawValue (processor, "power"), 0.0f);
+    EXPECT_EQ (undoSteps (processor), 1);
+    EXPECT_EQ (undoName (processor), "Toggle Power");
+
+    processor.performUndo();
+    EXPECT_EQ (rawValue (processor, "power"), 1.0f);
+    EXPECT_TRUE (power.getToggleState());
+}
