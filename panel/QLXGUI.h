@@ -44,9 +44,19 @@ public:
 
         std::function<void (const juce::String&)> onTextEdited;
 
+        // Runs once the editor has closed by Return, Escape or a focus change, after the
+        // label has compared the texts and applied an edit. (The framework's own hide
+        // callbacks run before that comparison.)
+        std::function<void()> onEditorClosed;
+
     protected:
         juce::TextEditor* createEditorComponent() override;
         void textWasEdited() override;
+        void textEditorReturnKeyPressed (juce::TextEditor& textEditor) override;
+        void textEditorEscapeKeyPressed (juce::TextEditor& textEditor) override;
+
+    private:
+        void editorClosed();
     };
 
     // Tells the panel when a mouse press on a button begins and ends, so that the toggle

@@ -127,6 +127,16 @@ inline void dragComponent (juce::Component& c, float dx, float dy, int steps = 4
 
 inline void clickComponent (juce::Component& c) { dragComponent (c, 0.0f, 0.0f, 0); }
 
+// Presses a key in a value label's open editor and lets the editor's message about it
+// arrive, which closes the editor (Return keeps the text, Escape throws it away).
+inline void closeLabelEditor (juce::Label& label, int keyCode)
+{
+    auto* editor = label.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->keyPressed (juce::KeyPress (keyCode));
+    ASSERT_TRUE (pumpUntil ([&] { return label.getCurrentTextEditor() == nullptr; }, 2000));
+}
+
 // Types text into a value label the way a user does: open its editor, type, press Return.
 inline void typeIntoLabel (juce::Label& label, const juce::String& text)
 {
@@ -134,7 +144,7 @@ inline void typeIntoLabel (juce::Label& label, const juce::String& text)
     auto* editor = label.getCurrentTextEditor();
     ASSERT_NE (editor, nullptr);
     editor->setText (text, false);
-    label.hideEditor (false);
+    closeLabelEditor (label, juce::KeyPress::returnKey);
 }
 
 // Records what a component is asked to repaint. repaint() reaches an attached cached image

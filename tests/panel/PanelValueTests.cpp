@@ -152,3 +152,48 @@ TEST_F (PanelFixture, OpenEditorIsNotOverwrittenByKnobChanges)
     EXPECT_NEAR (rawValue (processor, "mix"), 4.0f, 1.0e-4f);
     EXPECT_EQ (label.getText(), "4 %");
 }
+
+// The host moves the knob while its label is open; however the editor closes without
+// applying, the label shows the value the knob has now, at once and without a tick.
+TEST_F (PanelFixture, EditorClosedWithoutApplyingShowsTheKnobsValueAtOnce)
+{
+    struct Row
+    {
+        const char* how;
+        const char* typed; // null: leave the text the editor opened with
+        int key;
+    };
+
+    const Row rows[] = {
+        { "Escape", "4", juce::KeyPress::escapeKey },
+        { "Return on unchanged text", nullptr, juce::KeyPress::returnKey },
+        { "Return on refused text", "nan", juce::KeyPress::returnKey },
+    };
+
+    float hostValue = 20.0f;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.how);
+
+        auto& label = Access::label (panel, mix);
+        const auto textBefore = label.getText();
+        label.showEditor();
+        ASSERT_NE (label.getCurrentTextEditor(), nullptr);
+
+        if (row.typed != nullptr)
+            label.getCurrentTextEditor()->setText (row.typed, false);
+
+        setFromHost (processor, "mix", hostValue);
+        panel.timerCallback(); // the tick sees the move while the editor is open
+        EXPECT_EQ (label.getText(), textBefore);
+
+        closeLabelEditor (label, row.key);
+
+        EXPECT_EQ (label.getText(), juce::String (juce::roundToInt (hostValue)) + " %");
+        EXPECT_EQ (rawValue (processor, "mix"), hostValue); // nothing typed was applied
+        EXPECT_FALSE (processor.canUndo());
+
+        hostValue += 10.0f;
+    }
+}
