@@ -39,6 +39,15 @@ struct Pointer
         waitUntilSeen (to);
     }
 
+    void hover (juce::Point<int> at)
+    {
+        moveTo (at);
+        input.flush();
+        auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+        const bool seen = pumpUntil ([&] { return mouse.getScreenPosition().roundToInt() == at; }, 10000);
+        ASSERT_TRUE (seen) << "the window never saw the pointer arrive at " << at.toString();
+    }
+
     // Out of the way: a window that opens under the pointer gets crossing events for it.
     void park()
     {
@@ -253,4 +262,29 @@ TEST_F (PanelWindow, ReturnOnTheFocusedPowerButtonIsOneUndoStep)
     processor.performUndo();
     EXPECT_EQ (rawValue (processor, "power"), 1.0f);
     EXPECT_TRUE (power.getToggleState());
+}
+
+TEST_F (PanelWindow, TheEditorsTooltipWindowShowsThePanelsTips)
+{
+    juce::TooltipWindow* tooltipWindow = nullptr;
+
+    for (auto* child : editor->getChildren())
+        if (auto* t = dynamic_cast<juce::TooltipWindow*> (child))
+            tooltipWindow = t;
+
+    ASSERT_NE (tooltipWindow, nullptr) << "the editor has no tooltip window among its children";
+
+    const std::pair<juce::Component*, const char*> tips[] = {
+        { &Access::powerButton (*panel), "Power / bypass QLX" },
+        { &Access::ditherSwitch (*panel), "Enable TPDF dither before quantization" },
+        { &Access::label (*panel, mix), "Double-click to enter a value" },
+    };
+
+    for (auto [component, tip] : tips)
+        EXPECT_EQ (tooltipWindow->getTipFor (*component), tip);
+
+    // Resting on the power button brings its tip up.
+    EXPECT_FALSE (tooltipWindow->isVisible());
+    pointer.hover (Pointer::centreOf (Access::powerButton (*panel)));
+    EXPECT_TRUE (pumpUntil ([&] { return tooltipWindow->isVisible(); }, 5000));
 }
