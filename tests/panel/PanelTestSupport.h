@@ -22,7 +22,7 @@ struct QLXGUITestAccess
     static QLXGUI::SwitchButton& ditherSwitch (QLXGUI& g) { return g.ditherSwitch; }
     static juce::Rectangle<float> displayArea (QLXGUI& g) { return g.displayArea; }
     static const juce::Image& backgroundImage (QLXGUI& g) { return g.backgroundImage; }
-    static double lastKnobValue (QLXGUI& g, int i) { return g.lastKnobValues[i]; }
+    static double& lastKnobValue (QLXGUI& g, int i) { return g.lastKnobValues[i]; }
 };
 
 namespace paneltest

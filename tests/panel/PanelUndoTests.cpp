@@ -97,6 +97,7 @@ TEST (PanelUndo, GesturesThatChangeNothingRecordNoStep)
         [] (QLXGUI& g) { typeIntoLabel (Access::label (g, mix), "100"); },   // the value it has
         [] (QLXGUI& g) { typeIntoLabel (Access::label (g, bits), "12.4"); }, // snaps back to 12
         [] (QLXGUI& g) { typeIntoLabel (Access::label (g, drive), "nan"); },
+        [] (QLXGUI& g) { typeIntoLabel (Access::label (g, drive), "1e999"); }, // would clamp to 24 dB
     };
 
     int row = 0;

@@ -134,6 +134,48 @@ TEST_F (PanelFixture, LabelEditorIsStyledAndSelectedWhenItOpens)
     EXPECT_EQ (label.getText(), "55 %");
 }
 
+// The framework selects the text of a new editor itself and leaves it left-aligned: what
+// the label adds shows on an editor that lost its style after opening, and on one that
+// opens without the show callback.
+TEST_F (PanelFixture, ShowCallbackRestylesTheOpenEditorAndANewEditorIsCentred)
+{
+    auto& label = Access::label (panel, drive);
+    label.showEditor();
+    auto* editor = label.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+
+    const int styledColours[] = { juce::TextEditor::backgroundColourId, juce::TextEditor::textColourId,
+                                  juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId };
+    std::vector<juce::Colour> styled;
+
+    for (auto id : styledColours)
+    {
+        styled.push_back (editor->findColour (id));
+        editor->setColour (id, juce::Colours::hotpink);
+    }
+
+    editor->setJustification (juce::Justification::centredLeft);
+    editor->setHighlightedRegion ({});
+
+    ASSERT_TRUE (label.onEditorShow != nullptr);
+    label.onEditorShow();
+
+    for (size_t i = 0; i < styled.size(); ++i)
+        EXPECT_EQ (editor->findColour (styledColours[i]), styled[i]) << i;
+
+    EXPECT_EQ (editor->getJustificationType(), juce::Justification (juce::Justification::centred));
+    EXPECT_EQ (editor->getHighlightedText(), "+0.0 dB");
+    label.hideEditor (true);
+
+    // Without the show callback the editor is still centred from the moment it exists.
+    label.onEditorShow = nullptr;
+    label.showEditor();
+    ASSERT_NE (label.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (label.getCurrentTextEditor()->getJustificationType(),
+               juce::Justification (juce::Justification::centred));
+    label.hideEditor (true);
+}
+
 TEST_F (PanelFixture, OpenEditorIsNotOverwrittenByKnobChanges)
 {
     auto& label = Access::label (panel, mix);
