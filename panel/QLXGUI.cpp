@@ -85,9 +85,8 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
         addAndMakeVisible (button);
         button.onClick = [this, i]
         {
-            audioProcessor.beginUndoTransaction ("Change Character");
-            audioProcessor.setParamValueFromUI ("character", (float) i);
-            audioProcessor.commitUndoTransactionIfNeeded();
+            runAsOneUndoStep ("Change Character",
+                              [this, i] { audioProcessor.setParamValueFromUI ("character", (float) i); });
             updateButtons();
             repaint();
         };
@@ -102,9 +101,8 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
         addAndMakeVisible (button);
         button.onClick = [this, i]
         {
-            audioProcessor.beginUndoTransaction ("Change Quantize");
-            audioProcessor.setParamValueFromUI ("quantize", (float) i);
-            audioProcessor.commitUndoTransactionIfNeeded();
+            runAsOneUndoStep ("Change Quantize",
+                              [this, i] { audioProcessor.setParamValueFromUI ("quantize", (float) i); });
             updateButtons();
             repaint();
         };
@@ -115,11 +113,7 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
     powerButton.onGestureBegin = [this] { audioProcessor.beginUndoTransaction ("Toggle Power"); };
     powerButton.onGestureEnd = [this] { audioProcessor.commitUndoTransactionIfNeeded(); };
     powerButton.onKeyToggle = [this] (const std::function<void()>& toggle)
-    {
-        audioProcessor.beginUndoTransaction ("Toggle Power");
-        toggle();
-        audioProcessor.commitUndoTransactionIfNeeded();
-    };
+    { runAsOneUndoStep ("Toggle Power", toggle); };
     addAndMakeVisible (powerButton);
 
     ditherSwitch.setClickingTogglesState (true);
@@ -127,11 +121,7 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
     ditherSwitch.onGestureBegin = [this] { audioProcessor.beginUndoTransaction ("Toggle Dither"); };
     ditherSwitch.onGestureEnd = [this] { audioProcessor.commitUndoTransactionIfNeeded(); };
     ditherSwitch.onKeyToggle = [this] (const std::function<void()>& toggle)
-    {
-        audioProcessor.beginUndoTransaction ("Toggle Dither");
-        toggle();
-        audioProcessor.commitUndoTransactionIfNeeded();
-    };
+    { runAsOneUndoStep ("Toggle Dither", toggle); };
     addAndMakeVisible (ditherSwitch);
 
     // An attachment pushes the parameter into its control at once, which can already run a
@@ -197,6 +187,16 @@ QLXGUI::~QLXGUI()
     jitterAttachment.reset();
     rateAttachment.reset();
     bitsAttachment.reset();
+}
+
+// A change made inside one call: begin, change, commit. The processor records a step only
+// when the change reached the state. (A knob drag and a button press span several calls
+// and keep their own begin and commit callbacks.)
+void QLXGUI::runAsOneUndoStep (const juce::String& stepName, const std::function<void()>& change)
+{
+    audioProcessor.beginUndoTransaction (stepName);
+    change();
+    audioProcessor.commitUndoTransactionIfNeeded();
 }
 
 //==============================================================================

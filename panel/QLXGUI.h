@@ -140,6 +140,7 @@ private:
     int getKnobIndex (const juce::Slider& slider) const noexcept;
     float readRawValue (std::atomic<float>* raw, const juce::String& parameterID) const;
     void applyTypedValue (juce::Slider& knob, EditableValueLabel& label, const juce::String& typed);
+    void runAsOneUndoStep (const juce::String& stepName, const std::function<void()>& change);
 
     //==============================================================================
     juce::Image backgroundImage;

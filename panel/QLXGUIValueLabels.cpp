@@ -122,11 +122,8 @@ void QLXGUI::applyTypedValue (juce::Slider& knob, EditableValueLabel& label, con
         const double value = number < minimum ? minimum : juce::jmin (number, maximum);
 
         if (std::abs (knob.getValue() - value) > 1.0e-4)
-        {
-            audioProcessor.beginUndoTransaction ("Edit " + knob.getName());
-            knob.setValue (value, juce::sendNotificationSync);
-            audioProcessor.commitUndoTransactionIfNeeded();
-        }
+            runAsOneUndoStep ("Edit " + knob.getName(),
+                              [&knob, value] { knob.setValue (value, juce::sendNotificationSync); });
     }
 
     label.setText (formatValue (knob), juce::dontSendNotification);
