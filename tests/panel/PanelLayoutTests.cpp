@@ -108,11 +108,11 @@ TEST (PanelLayout, CanvasIsCentredAtFourToThreeWhateverTheShape)
         panel.setSize (shape.w, shape.h);
 
         const auto canvas = panel.getCanvasArea();
-        const float margin = 16.0f * juce::jmin (shape.w / 1232.0f, shape.h / 924.0f);
+        const float margin = 16.0f * juce::jmin ((float) shape.w / 1232.0f, (float) shape.h / 924.0f);
 
         EXPECT_NEAR (canvas.getWidth() / canvas.getHeight(), 4.0f / 3.0f, 1.0e-4f);
-        EXPECT_NEAR (canvas.getCentreX(), shape.w / 2.0f, 0.01f);
-        EXPECT_NEAR (canvas.getCentreY(), shape.h / 2.0f, 0.01f);
+        EXPECT_NEAR (canvas.getCentreX(), (float) shape.w / 2.0f, 0.01f);
+        EXPECT_NEAR (canvas.getCentreY(), (float) shape.h / 2.0f, 0.01f);
 
         if (shape.heightLimited)
             EXPECT_NEAR (canvas.getY(), margin, 0.01f);
