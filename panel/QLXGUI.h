@@ -46,7 +46,7 @@ public:
 
         // Runs once the editor has closed by Return, Escape or a focus change, after the
         // label has compared the texts and applied an edit. (The framework's own hide
-        // callbacks run before that comparison.)
+        // callback can run before that comparison.)
         std::function<void()> onEditorClosed;
 
     protected:
