@@ -19,5 +19,9 @@ private:
     QLXAudioProcessor& audioProcessor;
     QLXGUI controlPanel;
 
+    // Shows the tooltips the panel sets. A child of the editor rather than a window of
+    // its own, so that it shows inside a host's plug-in window.
+    juce::TooltipWindow tooltipWindow { this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QLXAudioProcessorEditor)
 };

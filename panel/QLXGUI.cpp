@@ -85,9 +85,8 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
         addAndMakeVisible (button);
         button.onClick = [this, i]
         {
-            audioProcessor.beginUndoTransaction ("Change Character");
-            audioProcessor.setParamValueFromUI ("character", (float) i);
-            audioProcessor.commitUndoTransactionIfNeeded();
+            runAsOneUndoStep ("Change Character",
+                              [this, i] { audioProcessor.setParamValueFromUI ("character", (float) i); });
             updateButtons();
             repaint();
         };
@@ -102,9 +101,8 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
         addAndMakeVisible (button);
         button.onClick = [this, i]
         {
-            audioProcessor.beginUndoTransaction ("Change Quantize");
-            audioProcessor.setParamValueFromUI ("quantize", (float) i);
-            audioProcessor.commitUndoTransactionIfNeeded();
+            runAsOneUndoStep ("Change Quantize",
+                              [this, i] { audioProcessor.setParamValueFromUI ("quantize", (float) i); });
             updateButtons();
             repaint();
         };
@@ -114,12 +112,16 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
     powerButton.setTooltip ("Power / bypass QLX");
     powerButton.onGestureBegin = [this] { audioProcessor.beginUndoTransaction ("Toggle Power"); };
     powerButton.onGestureEnd = [this] { audioProcessor.commitUndoTransactionIfNeeded(); };
+    powerButton.onKeyToggle = [this] (const std::function<void()>& toggle)
+    { runAsOneUndoStep ("Toggle Power", toggle); };
     addAndMakeVisible (powerButton);
 
     ditherSwitch.setClickingTogglesState (true);
     ditherSwitch.setTooltip ("Enable TPDF dither before quantization");
     ditherSwitch.onGestureBegin = [this] { audioProcessor.beginUndoTransaction ("Toggle Dither"); };
     ditherSwitch.onGestureEnd = [this] { audioProcessor.commitUndoTransactionIfNeeded(); };
+    ditherSwitch.onKeyToggle = [this] (const std::function<void()>& toggle)
+    { runAsOneUndoStep ("Toggle Dither", toggle); };
     addAndMakeVisible (ditherSwitch);
 
     // An attachment pushes the parameter into its control at once, which can already run a
@@ -170,8 +172,10 @@ QLXGUI::~QLXGUI()
 
     powerButton.onGestureBegin = nullptr;
     powerButton.onGestureEnd = nullptr;
+    powerButton.onKeyToggle = nullptr;
     ditherSwitch.onGestureBegin = nullptr;
     ditherSwitch.onGestureEnd = nullptr;
+    ditherSwitch.onKeyToggle = nullptr;
 
     ditherAttachment.reset();
     powerAttachment.reset();
@@ -183,6 +187,16 @@ QLXGUI::~QLXGUI()
     jitterAttachment.reset();
     rateAttachment.reset();
     bitsAttachment.reset();
+}
+
+// A change made inside one call: begin, change, commit. The processor records a step only
+// when the change reached the state. (A knob drag and a button press span several calls
+// and keep their own begin and commit callbacks.)
+void QLXGUI::runAsOneUndoStep (const juce::String& stepName, const std::function<void()>& change)
+{
+    audioProcessor.beginUndoTransaction (stepName);
+    change();
+    audioProcessor.commitUndoTransactionIfNeeded();
 }
 
 //==============================================================================
@@ -245,11 +259,20 @@ int QLXGUI::getKnobIndex (const juce::Slider& slider) const noexcept
 }
 
 //==============================================================================
+void QLXGUI::GestureButtonBase::runKeyToggle (const std::function<void()>& toggle)
+{
+    if (onKeyToggle)
+        onKeyToggle (toggle);
+    else
+        toggle();
+}
+
 // Until the buttons get their own artwork they draw a plain shape that shows their state.
 QLXGUI::PowerButton::PowerButton() : juce::Button ("Power") {}
 
 QLXGUI::PowerButton::~PowerButton()
 {
+    onKeyToggle = nullptr;
     onGestureEnd = nullptr;
     onGestureBegin = nullptr;
 }
@@ -269,6 +292,13 @@ void QLXGUI::PowerButton::mouseUp (const juce::MouseEvent& e)
 
     if (onGestureEnd)
         onGestureEnd();
+}
+
+// The framework delivers the click of Return (or of an accessibility press) as a message,
+// after the key; mouse clicks never arrive this way.
+void QLXGUI::PowerButton::handleCommandMessage (int commandId)
+{
+    runKeyToggle ([this, commandId] { juce::Button::handleCommandMessage (commandId); });
 }
 
 void QLXGUI::PowerButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
@@ -292,6 +322,7 @@ QLXGUI::SwitchButton::SwitchButton (QLXGUI& ownerPanel) : juce::Button ("Dither"
 
 QLXGUI::SwitchButton::~SwitchButton()
 {
+    onKeyToggle = nullptr;
     onGestureEnd = nullptr;
     onGestureBegin = nullptr;
 }
@@ -310,6 +341,11 @@ void QLXGUI::SwitchButton::mouseUp (const juce::MouseEvent& e)
 
     if (onGestureEnd)
         onGestureEnd();
+}
+
+void QLXGUI::SwitchButton::handleCommandMessage (int commandId)
+{
+    runKeyToggle ([this, commandId] { juce::Button::handleCommandMessage (commandId); });
 }
 
 void QLXGUI::SwitchButton::paintButton (juce::Graphics& g, bool highlighted, bool down)

@@ -44,18 +44,34 @@ public:
 
         std::function<void (const juce::String&)> onTextEdited;
 
+        // Runs once the editor has closed by Return, Escape or a focus change, after the
+        // label has compared the texts and applied an edit. (The framework's own hide
+        // callback can run before that comparison.)
+        std::function<void()> onEditorClosed;
+
     protected:
         juce::TextEditor* createEditorComponent() override;
         void textWasEdited() override;
+        void textEditorReturnKeyPressed (juce::TextEditor& textEditor) override;
+        void textEditorEscapeKeyPressed (juce::TextEditor& textEditor) override;
+
+    private:
+        void editorClosed();
     };
 
     // Tells the panel when a mouse press on a button begins and ends, so that the toggle
-    // between the two lands in one undo step.
+    // between the two lands in one undo step. A click that no mouse press made (Return,
+    // which the framework delivers later, as a message) goes to onKeyToggle instead, which
+    // runs the toggle it is given inside one undo step.
     class GestureButtonBase
     {
     public:
         std::function<void()> onGestureBegin;
         std::function<void()> onGestureEnd;
+        std::function<void (const std::function<void()>& toggle)> onKeyToggle;
+
+    protected:
+        void runKeyToggle (const std::function<void()>& toggle);
     };
 
     class PowerButton : public juce::Button,
@@ -68,6 +84,9 @@ public:
         void mouseDown (const juce::MouseEvent& e) override;
         void mouseUp (const juce::MouseEvent& e) override;
         void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+
+    protected:
+        void handleCommandMessage (int commandId) override;
     };
 
     class SwitchButton : public juce::Button,
@@ -82,6 +101,9 @@ public:
         void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
         QLXGUI* owner = nullptr;
+
+    protected:
+        void handleCommandMessage (int commandId) override;
     };
 
     //==============================================================================
@@ -118,6 +140,7 @@ private:
     int getKnobIndex (const juce::Slider& slider) const noexcept;
     float readRawValue (std::atomic<float>* raw, const juce::String& parameterID) const;
     void applyTypedValue (juce::Slider& knob, EditableValueLabel& label, const juce::String& typed);
+    void runAsOneUndoStep (const juce::String& stepName, const std::function<void()>& change);
 
     //==============================================================================
     juce::Image backgroundImage;

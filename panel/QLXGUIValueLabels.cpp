@@ -11,7 +11,11 @@ const juce::Colour editorBackground { 0xff080a0eu };
 } // namespace
 
 //==============================================================================
-QLXGUI::EditableValueLabel::~EditableValueLabel() { onTextEdited = nullptr; }
+QLXGUI::EditableValueLabel::~EditableValueLabel()
+{
+    onEditorClosed = nullptr;
+    onTextEdited = nullptr;
+}
 
 juce::TextEditor* QLXGUI::EditableValueLabel::createEditorComponent()
 {
@@ -25,6 +29,31 @@ void QLXGUI::EditableValueLabel::textWasEdited()
 {
     if (onTextEdited)
         onTextEdited (getText());
+}
+
+// Focus changes and clicks elsewhere close the editor through these two as well.
+void QLXGUI::EditableValueLabel::textEditorReturnKeyPressed (juce::TextEditor& textEditor)
+{
+    juce::Component::SafePointer<EditableValueLabel> self (this);
+    juce::Label::textEditorReturnKeyPressed (textEditor);
+
+    if (self != nullptr)
+        editorClosed();
+}
+
+void QLXGUI::EditableValueLabel::textEditorEscapeKeyPressed (juce::TextEditor& textEditor)
+{
+    juce::Component::SafePointer<EditableValueLabel> self (this);
+    juce::Label::textEditorEscapeKeyPressed (textEditor);
+
+    if (self != nullptr)
+        editorClosed();
+}
+
+void QLXGUI::EditableValueLabel::editorClosed()
+{
+    if (! isBeingEdited() && onEditorClosed)
+        onEditorClosed();
 }
 
 //==============================================================================
@@ -56,6 +85,10 @@ void QLXGUI::configureValueLabels()
         };
 
         label.onTextEdited = [this, &knob, &label] (const juce::String& text) { applyTypedValue (knob, label, text); };
+
+        // An editor closed without applying (Escape, unchanged or refused text) shows the
+        // knob's value as it is now, which the host may have changed meanwhile.
+        label.onEditorClosed = [this, &knob] { refreshValueForSlider (knob); };
 
         addAndMakeVisible (label);
     }
@@ -89,11 +122,8 @@ void QLXGUI::applyTypedValue (juce::Slider& knob, EditableValueLabel& label, con
         const double value = number < minimum ? minimum : juce::jmin (number, maximum);
 
         if (std::abs (knob.getValue() - value) > 1.0e-4)
-        {
-            audioProcessor.beginUndoTransaction ("Edit " + knob.getName());
-            knob.setValue (value, juce::sendNotificationSync);
-            audioProcessor.commitUndoTransactionIfNeeded();
-        }
+            runAsOneUndoStep ("Edit " + knob.getName(),
+                              [&knob, value] { knob.setValue (value, juce::sendNotificationSync); });
     }
 
     label.setText (formatValue (knob), juce::dontSendNotification);

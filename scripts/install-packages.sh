@@ -7,7 +7,7 @@ set -euo pipefail
 
 # package:tool pairs; a package without a tool is a library or data.
 build=(juce-modules-source cmake:cmake make:make g++:g++ pkg-config:pkg-config mawk:awk fonts-dejavu-core)
-tests=(libgtest-dev libgmock-dev libbenchmark-dev xvfb:xvfb-run xauth:xauth openbox:openbox
+tests=(libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev xvfb:xvfb-run xauth:xauth openbox:openbox
        lilv-utils:lv2info clang:clang++ libclang-rt-14-dev llvm-14:llvm-symbolizer-14)
 
 wanted=("${build[@]}")

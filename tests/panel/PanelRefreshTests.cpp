@@ -220,9 +220,13 @@ TEST (PanelRefresh, TimerPeriodPerResolutionMode)
 {
     QLXAudioProcessor processor;
     QLXGUI panel (processor);
+    panel.setSize (1232, 924);
+    panel.setVisible (true);
 
     EXPECT_TRUE (panel.isTimerRunning());
     EXPECT_EQ (panel.getTimerInterval(), 41);
+
+    auto& recorder = attachRecorder (panel);
 
     const std::pair<ResolutionMode, int> modes[] = {
         { ResolutionMode::high, 33 },
@@ -233,9 +237,13 @@ TEST (PanelRefresh, TimerPeriodPerResolutionMode)
 
     for (auto [mode, period] : modes)
     {
+        recorder.clear();
         panel.setResolutionMode (mode);
         EXPECT_EQ (panel.getTimerInterval(), period) << (int) mode;
+        EXPECT_EQ (recorder.wholeRepaints, 1) << (int) mode; // the panel repaints at the new rate's start
     }
+
+    panel.setCachedComponentImage (nullptr);
 }
 
 TEST (PanelRefresh, TickCatchesAKnobThatMovedWithoutTellingItsLabel)
@@ -250,4 +258,27 @@ TEST (PanelRefresh, TickCatchesAKnobThatMovedWithoutTellingItsLabel)
     panel.timerCallback();
     EXPECT_EQ (Access::label (panel, drive).getText(), "+5.0 dB");
     EXPECT_EQ (Access::lastKnobValue (panel, drive), 5.0);
+}
+
+// A tick rewrites a label when its knob moved by more than 1e-9 since the label last
+// showed it, and leaves it alone for less.
+TEST (PanelRefresh, TickThresholdIsOneBillionth)
+{
+    const std::pair<double, bool> rows[] = { { 1.0e-6, true }, { 2.0e-9, true }, { 1.0e-10, false } };
+
+    for (auto [moved, rewritten] : rows)
+    {
+        SCOPED_TRACE (moved);
+
+        QLXAudioProcessor processor;
+        QLXGUI panel (processor);
+        auto& knob = Access::knob (panel, drive);
+
+        knob.setValue (5.0, juce::dontSendNotification); // the label still shows "+0.0 dB"
+        Access::lastKnobValue (panel, drive) = 5.0 - moved;
+
+        panel.timerCallback();
+        EXPECT_EQ (Access::label (panel, drive).getText(), rewritten ? "+5.0 dB" : "+0.0 dB");
+        EXPECT_EQ (Access::lastKnobValue (panel, drive), rewritten ? 5.0 : 5.0 - moved);
+    }
 }

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
+
+// The run loop's own entry points, as the framework's plug-in wrappers use them.
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 // The one window into the panel's private members that the tests use.
 struct QLXGUITestAccess
@@ -18,7 +22,7 @@ struct QLXGUITestAccess
     static QLXGUI::SwitchButton& ditherSwitch (QLXGUI& g) { return g.ditherSwitch; }
     static juce::Rectangle<float> displayArea (QLXGUI& g) { return g.displayArea; }
     static const juce::Image& backgroundImage (QLXGUI& g) { return g.backgroundImage; }
-    static double lastKnobValue (QLXGUI& g, int i) { return g.lastKnobValues[i]; }
+    static double& lastKnobValue (QLXGUI& g, int i) { return g.lastKnobValues[i]; }
 };
 
 namespace paneltest
@@ -42,6 +46,42 @@ inline void setFromHost (QLXAudioProcessor& p, const juce::String& id, float pla
     auto* parameter = p.valueTreeState.getParameter (id);
     ASSERT_NE (parameter, nullptr) << id;
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+}
+
+// Runs the message loop as a plug-in host's run loop does: every file descriptor's callback
+// (the message queue, the X connection) gets its turn each time, not only once the
+// descriptor is readable. The X callback then also handles events that a round trip has
+// already taken off the socket into Xlib's queue, which would otherwise lie there until
+// the next X traffic arrives.
+inline void dispatchPendingMessages()
+{
+    for (auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
+}
+
+// Delivers what the message loop holds (asynchronous clicks, timers, window events) until
+// the condition holds or the time is up; says whether the condition held.
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+    for (;;)
+    {
+        dispatchPendingMessages();
+
+        if (condition())
+            return true;
+
+        if (juce::Time::getMillisecondCounter() >= giveUp)
+            return false;
+
+        juce::Thread::sleep (1);
+    }
+}
+
+inline void pumpMessages (int milliseconds)
+{
+    pumpUntil ([] { return false; }, milliseconds);
 }
 
 inline juce::String undoName (QLXAudioProcessor& p) { return ProcessorAccess::undoManager (p).getUndoDescription(); }
@@ -87,6 +127,16 @@ inline void dragComponent (juce::Component& c, float dx, float dy, int steps = 4
 
 inline void clickComponent (juce::Component& c) { dragComponent (c, 0.0f, 0.0f, 0); }
 
+// Presses a key in a value label's open editor and lets the editor's message about it
+// arrive, which closes the editor (Return keeps the text, Escape throws it away).
+inline void closeLabelEditor (juce::Label& label, int keyCode)
+{
+    auto* editor = label.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->keyPressed (juce::KeyPress (keyCode));
+    ASSERT_TRUE (pumpUntil ([&] { return label.getCurrentTextEditor() == nullptr; }, 2000));
+}
+
 // Types text into a value label the way a user does: open its editor, type, press Return.
 inline void typeIntoLabel (juce::Label& label, const juce::String& text)
 {
@@ -94,7 +144,7 @@ inline void typeIntoLabel (juce::Label& label, const juce::String& text)
     auto* editor = label.getCurrentTextEditor();
     ASSERT_NE (editor, nullptr);
     editor->setText (text, false);
-    label.hideEditor (false);
+    closeLabelEditor (label, juce::KeyPress::returnKey);
 }
 
 // Records what a component is asked to repaint. repaint() reaches an attached cached image

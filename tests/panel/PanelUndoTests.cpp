@@ -97,6 +97,7 @@ TEST (PanelUndo, GesturesThatChangeNothingRecordNoStep)
         [] (QLXGUI& g) { typeIntoLabel (Access::label (g, mix), "100"); },   // the value it has
         [] (QLXGUI& g) { typeIntoLabel (Access::label (g, bits), "12.4"); }, // snaps back to 12
         [] (QLXGUI& g) { typeIntoLabel (Access::label (g, drive), "nan"); },
+        [] (QLXGUI& g) { typeIntoLabel (Access::label (g, drive), "1e999"); }, // would clamp to 24 dB
     };
 
     int row = 0;
@@ -164,4 +165,55 @@ TEST (PanelUndo, ButtonGestureCallbacksBracketTheToggle)
     setFromHost (processor, "power", 1.0f);
     EXPECT_TRUE (power.getToggleState());
     EXPECT_TRUE (events.empty());
+}
+
+// Return on a focused button clicks it through a message that arrives after the key; the
+// toggle it brings is one step under the mouse gesture's name.
+TEST (PanelUndo, ReturnOnAButtonTogglesItAsOneStep)
+{
+    struct Row
+    {
+        const char* stepName;
+        const char* parameterID;
+        float before, after;
+        std::function<juce::Component&(QLXGUI&)> button;
+    };
+
+    const Row rows[] = {
+        { "Toggle Power", "power", 1.0f, 0.0f, [] (QLXGUI& g) -> juce::Component& { return Access::powerButton (g); } },
+        { "Toggle Dither", "dither", 0.0f, 1.0f,
+          [] (QLXGUI& g) -> juce::Component& { return Access::ditherSwitch (g); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.stepName);
+
+        QLXAudioProcessor processor;
+        QLXGUI panel (processor);
+        auto& button = row.button (panel); // keys reach the focused component through this face
+        const auto returnKey = juce::KeyPress (juce::KeyPress::returnKey);
+
+        EXPECT_TRUE (button.keyPressed (returnKey));
+        EXPECT_EQ (rawValue (processor, row.parameterID), row.before); // the click is still on its way
+        ASSERT_TRUE (pumpUntil ([&] { return processor.canUndo(); }, 2000));
+
+        EXPECT_EQ (rawValue (processor, row.parameterID), row.after);
+        EXPECT_EQ (undoSteps (processor), 1);
+        EXPECT_EQ (undoName (processor), row.stepName);
+        EXPECT_FALSE (ProcessorAccess::undoTransactionOpen (processor));
+
+        processor.performUndo();
+        EXPECT_EQ (rawValue (processor, row.parameterID), row.before);
+        pumpMessages (20);
+        EXPECT_EQ (dynamic_cast<juce::Button&> (button).getToggleState(), row.before >= 0.5f);
+
+        // Two quick presses, both clicks queued before either arrives: two steps.
+        button.keyPressed (returnKey);
+        button.keyPressed (returnKey);
+        ASSERT_TRUE (pumpUntil ([&] { return undoSteps (processor) == 2; }, 2000));
+        EXPECT_EQ (rawValue (processor, row.parameterID), row.before);
+        processor.performUndo();
+        EXPECT_EQ (rawValue (processor, row.parameterID), row.after);
+    }
 }

@@ -134,6 +134,48 @@ TEST_F (PanelFixture, LabelEditorIsStyledAndSelectedWhenItOpens)
     EXPECT_EQ (label.getText(), "55 %");
 }
 
+// The framework selects the text of a new editor itself and leaves it left-aligned: what
+// the label adds shows on an editor that lost its style after opening, and on one that
+// opens without the show callback.
+TEST_F (PanelFixture, ShowCallbackRestylesTheOpenEditorAndANewEditorIsCentred)
+{
+    auto& label = Access::label (panel, drive);
+    label.showEditor();
+    auto* editor = label.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+
+    const int styledColours[] = { juce::TextEditor::backgroundColourId, juce::TextEditor::textColourId,
+                                  juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId };
+    std::vector<juce::Colour> styled;
+
+    for (auto id : styledColours)
+    {
+        styled.push_back (editor->findColour (id));
+        editor->setColour (id, juce::Colours::hotpink);
+    }
+
+    editor->setJustification (juce::Justification::centredLeft);
+    editor->setHighlightedRegion ({});
+
+    ASSERT_TRUE (label.onEditorShow != nullptr);
+    label.onEditorShow();
+
+    for (size_t i = 0; i < styled.size(); ++i)
+        EXPECT_EQ (editor->findColour (styledColours[i]), styled[i]) << i;
+
+    EXPECT_EQ (editor->getJustificationType(), juce::Justification (juce::Justification::centred));
+    EXPECT_EQ (editor->getHighlightedText(), "+0.0 dB");
+    label.hideEditor (true);
+
+    // Without the show callback the editor is still centred from the moment it exists.
+    label.onEditorShow = nullptr;
+    label.showEditor();
+    ASSERT_NE (label.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (label.getCurrentTextEditor()->getJustificationType(),
+               juce::Justification (juce::Justification::centred));
+    label.hideEditor (true);
+}
+
 TEST_F (PanelFixture, OpenEditorIsNotOverwrittenByKnobChanges)
 {
     auto& label = Access::label (panel, mix);
@@ -151,4 +193,49 @@ TEST_F (PanelFixture, OpenEditorIsNotOverwrittenByKnobChanges)
     label.hideEditor (false);
     EXPECT_NEAR (rawValue (processor, "mix"), 4.0f, 1.0e-4f);
     EXPECT_EQ (label.getText(), "4 %");
+}
+
+// The host moves the knob while its label is open; however the editor closes without
+// applying, the label shows the value the knob has now, at once and without a tick.
+TEST_F (PanelFixture, EditorClosedWithoutApplyingShowsTheKnobsValueAtOnce)
+{
+    struct Row
+    {
+        const char* how;
+        const char* typed; // null: leave the text the editor opened with
+        int key;
+    };
+
+    const Row rows[] = {
+        { "Escape", "4", juce::KeyPress::escapeKey },
+        { "Return on unchanged text", nullptr, juce::KeyPress::returnKey },
+        { "Return on refused text", "nan", juce::KeyPress::returnKey },
+    };
+
+    float hostValue = 20.0f;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.how);
+
+        auto& label = Access::label (panel, mix);
+        const auto textBefore = label.getText();
+        label.showEditor();
+        ASSERT_NE (label.getCurrentTextEditor(), nullptr);
+
+        if (row.typed != nullptr)
+            label.getCurrentTextEditor()->setText (row.typed, false);
+
+        setFromHost (processor, "mix", hostValue);
+        panel.timerCallback(); // the tick sees the move while the editor is open
+        EXPECT_EQ (label.getText(), textBefore);
+
+        closeLabelEditor (label, row.key);
+
+        EXPECT_EQ (label.getText(), juce::String (juce::roundToInt (hostValue)) + " %");
+        EXPECT_EQ (rawValue (processor, "mix"), hostValue); // nothing typed was applied
+        EXPECT_FALSE (processor.canUndo());
+
+        hostValue += 10.0f;
+    }
 }

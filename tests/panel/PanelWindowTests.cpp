@@ -1,50 +1,86 @@
 #include "PanelTestSupport.h"
 #include "PluginEditor.h"
+#include "RealInput.h"
 
 #include <cstdlib>
-
-namespace juce
-{
-// The framework's own message pump step (Linux). Modal loops are off in this build, so
-// runDispatchLoopUntil does not exist; this is what it would call.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 using namespace paneltest;
 
 namespace
 {
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
-// Sends mouse input through the window's peer, as the windowing system does: the framework
-// finds the component under the pointer itself.
+// Gestures of the real pointer on the screen. Each gesture goes to the X server as one
+// batch and returns once the toolkit has seen all of it.
 struct Pointer
 {
-    juce::ComponentPeer& peer;
-    juce::Component& top;
-    juce::int64 time = juce::Time::currentTimeMillis();
+    RealInput& input;
 
-    void send (juce::Point<float> windowPosition, bool buttonDown)
+    static juce::Point<int> centreOf (juce::Component& c)
     {
-        const auto mods =
-            buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        time += 20;
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, windowPosition, mods,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                               time);
-        pumpMessages (5);
+        return c.localPointToGlobal (c.getLocalBounds().getCentre());
     }
 
-    juce::Point<float> centreOf (juce::Component& c) const
+    void click (juce::Point<int> at)
     {
-        return top.getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+        moveTo (at);
+        input.pressButton();
+        input.releaseButton();
+        waitUntilSeen (at);
+    }
+
+    void drag (juce::Point<int> from, juce::Point<int> to, int steps)
+    {
+        moveTo (from);
+        input.pressButton();
+
+        for (int step = 1; step <= steps; ++step)
+            moveTo (from + (to - from) * step / steps);
+
+        input.releaseButton();
+        waitUntilSeen (to);
+    }
+
+    void hover (juce::Point<int> at)
+    {
+        moveTo (at);
+        input.flush();
+        auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+        const bool seen = pumpUntil ([&] { return mouse.getScreenPosition().roundToInt() == at; }, 10000);
+        ASSERT_TRUE (seen) << "the window never saw the pointer arrive at " << at.toString();
+    }
+
+    // Out of the way: a window that opens under the pointer gets crossing events for it.
+    void park()
+    {
+        const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+        moveTo (screen.getBottomRight() - juce::Point<int> (1, 1));
+        input.flush();
+    }
+
+private:
+    void moveTo (juce::Point<int> logical)
+    {
+        const auto physical = juce::Desktop::getInstance().getDisplays().logicalToPhysical (logical);
+        input.moveTo (physical.x, physical.y);
+    }
+
+    // The toolkit has seen a gesture once it counted its press, the button is up again and
+    // the pointer rests where the gesture ended.
+    void waitUntilSeen (juce::Point<int> end)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        auto mouse = desktop.getMainMouseSource();
+        const int pressesBefore = desktop.getMouseButtonClickCounter();
+
+        input.flush();
+        const bool seen = pumpUntil (
+            [&]
+            {
+                return desktop.getMouseButtonClickCounter() > pressesBefore && ! mouse.isDragging()
+                       && mouse.getScreenPosition().roundToInt() == end;
+            },
+            10000);
+
+        ASSERT_TRUE (seen) << "the window never saw the gesture end at " << end.toString();
     }
 };
 
@@ -58,17 +94,24 @@ protected:
         if (display == nullptr || *display == 0)
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
 
+        ASSERT_TRUE (input.isAvailable()) << "needs the X server's XTEST extension";
+        pointer.park();
+
         editor.reset (dynamic_cast<QLXAudioProcessorEditor*> (processor.createEditor()));
         ASSERT_NE (editor, nullptr);
         EXPECT_EQ (editor->getWidth(), 1136);
         EXPECT_EQ (editor->getHeight(), 800);
 
-        window = std::make_unique<juce::DocumentWindow> ("QLX Crumblix", juce::Colours::black, 0, true);
+        // The native window is made only once its size and place are final: one made at the
+        // default size first can be mapped by a busy window manager at that size.
+        window = std::make_unique<juce::DocumentWindow> ("QLX Crumblix", juce::Colours::black, 0, false);
         window->setUsingNativeTitleBar (true);
         window->setContentNonOwned (editor.get(), true);
         window->setTopLeftPosition (40, 40);
+        window->addToDesktop();
         window->setVisible (true);
-        waitForSettledWindow();
+        window->toFront (true);
+        ASSERT_TRUE (waitForSettledWindow()) << "the window manager never settled the window";
 
         ASSERT_TRUE (editor->isShowing());
         ASSERT_NE (editor->getPeer(), nullptr);
@@ -80,30 +123,30 @@ protected:
         ASSERT_NE (panel, nullptr);
     }
 
-    // The window manager maps, places and may resize the window some time after it is
-    // shown (later on a loaded machine): pointer positions are only taken once the
-    // window's screen bounds have stayed put for a while.
-    void waitForSettledWindow()
+    // The window manager maps, places, may resize and then focuses the window some time
+    // after it is shown (later on a loaded machine). Positions are only taken once the
+    // window has the keyboard focus and its screen bounds have stayed put for a while.
+    bool waitForSettledWindow()
     {
         auto last = window->getScreenBounds();
         auto stableSince = juce::Time::getMillisecondCounter();
-        const auto giveUp = stableSince + 5000;
 
-        while (juce::Time::getMillisecondCounter() < giveUp)
-        {
-            pumpMessages (20);
-            const auto now = window->getScreenBounds();
+        return pumpUntil (
+            [&]
+            {
+                const auto now = window->getScreenBounds();
 
-            if (now != last)
-            {
-                last = now;
-                stableSince = juce::Time::getMillisecondCounter();
-            }
-            else if (editor->isShowing() && juce::Time::getMillisecondCounter() - stableSince >= 300)
-            {
-                return;
-            }
-        }
+                if (now != last)
+                {
+                    last = now;
+                    stableSince = juce::Time::getMillisecondCounter();
+                    return false;
+                }
+
+                return editor->isShowing() && juce::Process::isForegroundProcess()
+                       && juce::Time::getMillisecondCounter() - stableSince >= 300;
+            },
+            10000);
     }
 
     void TearDown() override
@@ -115,6 +158,8 @@ protected:
         editor.reset();
     }
 
+    RealInput input;
+    Pointer pointer { input };
     QLXAudioProcessor processor;
     std::unique_ptr<QLXAudioProcessorEditor> editor;
     std::unique_ptr<juce::DocumentWindow> window;
@@ -129,16 +174,8 @@ TEST_F (PanelWindow, MouseDragOnAKnobIsOneUndoStep)
     EXPECT_EQ (panel->getTimerInterval(), 33);
 
     auto& knob = Access::knob (*panel, bits);
-    Pointer pointer { *editor->getPeer(), *editor->getTopLevelComponent() };
-    const auto start = pointer.centreOf (knob);
-
-    pointer.send (start, false);
-    pointer.send (start, true);
-
-    for (int step = 1; step <= 8; ++step)
-        pointer.send (start + juce::Point<float> (0.0f, -5.0f * (float) step), true); // up: more bits
-
-    pointer.send (start + juce::Point<float> (0.0f, -40.0f), false);
+    const auto start = Pointer::centreOf (knob);
+    pointer.drag (start, start + juce::Point<int> (0, -40), 8); // up: more bits
 
     EXPECT_GT (knob.getValue(), 12.0);
     EXPECT_EQ (rawValue (processor, "bits"), (float) knob.getValue());
@@ -155,8 +192,7 @@ TEST_F (PanelWindow, MouseDragOnAKnobIsOneUndoStep)
 TEST_F (PanelWindow, PowerPressReleasedOutsideChangesNothing)
 {
     auto& power = Access::powerButton (*panel);
-    Pointer pointer { *editor->getPeer(), *editor->getTopLevelComponent() };
-    const auto centre = pointer.centreOf (power);
+    const auto centre = Pointer::centreOf (power);
 
     int begins = 0, ends = 0;
     auto begin = power.onGestureBegin, end = power.onGestureEnd;
@@ -171,10 +207,7 @@ TEST_F (PanelWindow, PowerPressReleasedOutsideChangesNothing)
         end();
     };
 
-    pointer.send (centre, false);
-    pointer.send (centre, true);
-    pointer.send (centre + juce::Point<float> (-200.0f, 200.0f), true);
-    pointer.send (centre + juce::Point<float> (-200.0f, 200.0f), false);
+    pointer.drag (centre, Pointer::centreOf (*panel), 1); // released over the display, far off the button
 
     EXPECT_EQ (begins, 1);
     EXPECT_EQ (ends, 1);
@@ -182,22 +215,19 @@ TEST_F (PanelWindow, PowerPressReleasedOutsideChangesNothing)
     EXPECT_EQ (rawValue (processor, "power"), 1.0f);
     EXPECT_FALSE (processor.canUndo());
 
-    // A real click toggles it as one step.
-    pointer.send (centre, true);
-    pointer.send (centre, false);
+    // A real click toggles it as one step, even when it follows the press closely enough
+    // to count as a double-click.
+    pointer.click (centre);
     EXPECT_FALSE (power.getToggleState());
     EXPECT_EQ (undoName (processor), "Toggle Power");
+    EXPECT_EQ (begins, 2);
+    EXPECT_EQ (ends, 2);
 }
 
 TEST_F (PanelWindow, OneClickOnAValueLabelOpensItsEditorAndReturnAppliesTheText)
 {
     auto& label = Access::label (*panel, rate);
-    Pointer pointer { *editor->getPeer(), *editor->getTopLevelComponent() };
-    const auto centre = pointer.centreOf (label);
-
-    pointer.send (centre, false);
-    pointer.send (centre, true);
-    pointer.send (centre, false);
+    pointer.click (Pointer::centreOf (label));
 
     auto* textEditor = label.getCurrentTextEditor();
     ASSERT_NE (textEditor, nullptr);
@@ -205,11 +235,56 @@ TEST_F (PanelWindow, OneClickOnAValueLabelOpensItsEditorAndReturnAppliesTheText)
 
     textEditor->insertTextAtCaret ("8 kHz"); // replaces the selection, as typing does
     textEditor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    pumpMessages (50); // the editor reports Return through the message queue
+    // The editor reports Return through the message queue.
+    EXPECT_TRUE (pumpUntil ([&] { return label.getCurrentTextEditor() == nullptr; }, 5000));
 
-    EXPECT_EQ (label.getCurrentTextEditor(), nullptr);
     EXPECT_EQ (rawValue (processor, "rate"), 8000.0f);
     EXPECT_EQ (label.getText(), "8.00 kHz");
     EXPECT_EQ (undoSteps (processor), 1);
     EXPECT_EQ (undoName (processor), "Edit Rate");
+}
+
+TEST_F (PanelWindow, ReturnOnTheFocusedPowerButtonIsOneUndoStep)
+{
+    auto& power = Access::powerButton (*panel);
+    power.grabKeyboardFocus();
+    ASSERT_TRUE (power.hasKeyboardFocus (false));
+
+    input.tapReturnKey();
+    input.flush();
+    ASSERT_TRUE (pumpUntil ([&] { return processor.canUndo(); }, 10000)) << "no step after Return";
+
+    EXPECT_FALSE (power.getToggleState());
+    EXPECT_EQ (rawValue (processor, "power"), 0.0f);
+    EXPECT_EQ (undoSteps (processor), 1);
+    EXPECT_EQ (undoName (processor), "Toggle Power");
+
+    processor.performUndo();
+    EXPECT_EQ (rawValue (processor, "power"), 1.0f);
+    EXPECT_TRUE (power.getToggleState());
+}
+
+TEST_F (PanelWindow, TheEditorsTooltipWindowShowsThePanelsTips)
+{
+    juce::TooltipWindow* tooltipWindow = nullptr;
+
+    for (auto* child : editor->getChildren())
+        if (auto* t = dynamic_cast<juce::TooltipWindow*> (child))
+            tooltipWindow = t;
+
+    ASSERT_NE (tooltipWindow, nullptr) << "the editor has no tooltip window among its children";
+
+    const std::pair<juce::Component*, const char*> tips[] = {
+        { &Access::powerButton (*panel), "Power / bypass QLX" },
+        { &Access::ditherSwitch (*panel), "Enable TPDF dither before quantization" },
+        { &Access::label (*panel, mix), "Double-click to enter a value" },
+    };
+
+    for (auto [component, tip] : tips)
+        EXPECT_EQ (tooltipWindow->getTipFor (*component), tip);
+
+    // Resting on the power button brings its tip up.
+    EXPECT_FALSE (tooltipWindow->isVisible());
+    pointer.hover (Pointer::centreOf (Access::powerButton (*panel)));
+    EXPECT_TRUE (pumpUntil ([&] { return tooltipWindow->isVisible(); }, 5000));
 }

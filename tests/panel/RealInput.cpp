@@ -1,0 +1,68 @@
+#include "RealInput.h"
+
+// After our own headers: Xlib's macros (None, KeyPress, Bool ...) would clash with them.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace paneltest
+{
+struct RealInput::Connection
+{
+    Display* display = XOpenDisplay (nullptr);
+    bool hasTestExtension = false;
+
+    Connection()
+    {
+        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+        hasTestExtension =
+            display != nullptr && XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor) == True;
+    }
+
+    ~Connection()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+};
+
+RealInput::RealInput() : connection (std::make_unique<Connection>()) {}
+
+RealInput::~RealInput() = default;
+
+bool RealInput::isAvailable() const noexcept { return connection->hasTestExtension; }
+
+void RealInput::moveTo (int x, int y)
+{
+    if (isAvailable())
+        XTestFakeMotionEvent (connection->display, -1, x, y, CurrentTime);
+}
+
+void RealInput::pressButton()
+{
+    if (isAvailable())
+        XTestFakeButtonEvent (connection->display, 1, True, CurrentTime);
+}
+
+void RealInput::releaseButton()
+{
+    if (isAvailable())
+        XTestFakeButtonEvent (connection->display, 1, False, CurrentTime);
+}
+
+void RealInput::tapReturnKey()
+{
+    if (! isAvailable())
+        return;
+
+    const auto keyCode = XKeysymToKeycode (connection->display, XK_Return);
+    XTestFakeKeyEvent (connection->display, keyCode, True, CurrentTime);
+    XTestFakeKeyEvent (connection->display, keyCode, False, CurrentTime);
+}
+
+void RealInput::flush()
+{
+    if (connection->display != nullptr)
+        XSync (connection->display, False);
+}
+} // namespace paneltest
