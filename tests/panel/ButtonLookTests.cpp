@@ -118,7 +118,7 @@ TEST (ButtonLook, IconAndThumbColoursFollowTheirStateAndPower)
     setFromHost (processor, "dither", 1.0f);
     const auto lit = drawButton (dither);
     EXPECT_EQ (coloursOf (lit), ditherLit);
-    EXPECT_GT (lit.back().bounds.getCentreX(), dither.getWidth() / 2.0f);
+    EXPECT_GT (lit.back().bounds.getCentreX(), (float) dither.getWidth() / 2.0f);
 
     setFromHost (processor, "power", 0.0f);
     EXPECT_EQ (coloursOf (drawButton (power)), powerOff);
