@@ -262,3 +262,26 @@ TEST (PanelPaint, TextTooWideForItsBoxIsNeverShortenedWithAnEllipsis)
 
     EXPECT_EQ (cut, 1); // the maker's name does not fit: the case this test is about
 }
+
+// A rectangle reduced past nothing collapses onto its centre, not onto a moved corner.
+TEST (PanelPaint, ReducedRectanglesKeepTheirCentreWhenTheyCollapse)
+{
+    struct Row
+    {
+        juce::Rectangle<float> r;
+        float amount;
+        juce::Rectangle<float> expected;
+    };
+
+    const Row rows[] = {
+        { { 0, 0, 100, 50 }, 10.0f, { 10, 10, 80, 30 } },
+        { { 10, 10, 4, 20 }, 3.0f, { 12, 13, 0, 14 } },
+        { { 10, 10, 4, 4 }, 5.0f, { 12, 12, 0, 0 } },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (detail::reducedKeepingCentre (row.r, row.amount), row.expected) << row.r.toString();
+
+    EXPECT_EQ (detail::reducedKeepingCentre (juce::Rectangle<int> (5, 5, 3, 40), 2),
+               juce::Rectangle<int> (6, 7, 0, 36));
+}
