@@ -81,17 +81,6 @@ public:
         LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
     }
 
-    std::vector<DrawOp> ofKind (DrawOp::Kind kind) const
-    {
-        std::vector<DrawOp> found;
-
-        for (const auto& op : ops)
-            if (op.kind == kind)
-                found.push_back (op);
-
-        return found;
-    }
-
 private:
     DrawOp& record (DrawOp::Kind kind, juce::Rectangle<float> bounds)
     {
