@@ -29,7 +29,6 @@ bool isLargeKnob (const juce::String& knobName);
 
 struct KnobGeometry
 {
-    float d = 0.0f; // side of the square the knob fits in
     juce::Rectangle<float> inner;
     juce::Point<float> centre;
     float valueAngle = 0.0f;

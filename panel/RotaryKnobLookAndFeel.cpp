@@ -103,7 +103,6 @@ KnobGeometry knobGeometry (juce::Rectangle<float> bounds, float sliderPos, bool 
     const float d = juce::jmin (bounds.getWidth(), bounds.getHeight());
     const auto square = juce::Rectangle<float> (bounds.getX() + (bounds.getWidth() - d) * 0.5f,
                                                 bounds.getY() + (bounds.getHeight() - d) * 0.5f, d, d);
-    k.d = d;
     k.inner = reducedKeepingCentre (square, 0.075f * d);
     k.centre = k.inner.getCentre();
     k.valueAngle = knobArcStart + sliderPos * knobArcSweep;
