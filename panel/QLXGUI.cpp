@@ -222,15 +222,6 @@ void QLXGUI::setResolutionMode (ResolutionMode mode)
     repaint();
 }
 
-void QLXGUI::paint (juce::Graphics& g)
-{
-    // Backdrop and artwork only; captions, the display and the control looks come later.
-    g.fillAll (juce::Colour (0xff020305u));
-
-    if (backgroundImage.isValid())
-        g.drawImage (backgroundImage, getCanvasArea());
-}
-
 //==============================================================================
 juce::Slider* QLXGUI::getKnob (int index) noexcept
 {
@@ -267,7 +258,6 @@ void QLXGUI::GestureButtonBase::runKeyToggle (const std::function<void()>& toggl
         toggle();
 }
 
-// Until the buttons get their own artwork they draw a plain shape that shows their state.
 QLXGUI::PowerButton::PowerButton() : juce::Button ("Power") {}
 
 QLXGUI::PowerButton::~PowerButton()
@@ -301,22 +291,6 @@ void QLXGUI::PowerButton::handleCommandMessage (int commandId)
     runKeyToggle ([this, commandId] { juce::Button::handleCommandMessage (commandId); });
 }
 
-void QLXGUI::PowerButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
-{
-    auto area = getLocalBounds().toFloat().reduced (1.5f);
-    auto face = getToggleState() ? juce::Colour (0xffffae1fu) : juce::Colour (0xff5c626cu);
-
-    if (highlighted)
-        face = face.brighter (0.1f);
-
-    if (down)
-        face = face.darker (0.1f);
-
-    g.setColour (face);
-    g.fillEllipse (area);
-    g.setColour (juce::Colour (0xff0f1217u));
-    g.drawEllipse (area, 1.5f);
-}
 
 QLXGUI::SwitchButton::SwitchButton (QLXGUI& ownerPanel) : juce::Button ("Dither"), owner (&ownerPanel) {}
 
@@ -348,29 +322,3 @@ void QLXGUI::SwitchButton::handleCommandMessage (int commandId)
     runKeyToggle ([this, commandId] { juce::Button::handleCommandMessage (commandId); });
 }
 
-void QLXGUI::SwitchButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
-{
-    auto track = getLocalBounds().toFloat().reduced (1.0f);
-    auto trackColour = juce::Colour (0xff14171du);
-
-    if (highlighted)
-        trackColour = trackColour.brighter (0.08f);
-
-    if (down)
-        trackColour = trackColour.darker (0.08f);
-
-    const float radius = track.getHeight() * 0.5f;
-    g.setColour (trackColour);
-    g.fillRoundedRectangle (track, radius);
-    g.setColour (juce::Colour (0xff4a5059u));
-    g.drawRoundedRectangle (track, radius, 1.0f);
-
-    const bool on = getToggleState();
-    const float thumb = track.getHeight() * 0.72f;
-    const float inset = track.getHeight() * 0.14f;
-    const float centreX = on ? track.getRight() - 0.5f * thumb - inset : track.getX() + 0.5f * thumb + inset;
-    const bool powered = owner != nullptr && owner->readRawValue (owner->audioProcessor.rawPower, "power") >= 0.5f;
-
-    g.setColour (on && powered ? juce::Colour (0xffffb120u) : juce::Colour (0xff565b64u));
-    g.fillEllipse (juce::Rectangle<float> (thumb, thumb).withCentre ({ centreX, track.getCentreY() }));
-}

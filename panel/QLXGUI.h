@@ -25,6 +25,9 @@ public:
         explicit RotaryKnobLookAndFeel (QLXGUI& ownerPanel) : owner (ownerPanel) {}
         ~RotaryKnobLookAndFeel() override = default;
 
+        void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                               float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+
         QLXGUI& owner;
     };
 
@@ -33,6 +36,10 @@ public:
     public:
         explicit SegmentLookAndFeel (QLXGUI& ownerPanel) : owner (ownerPanel) {}
         ~SegmentLookAndFeel() override = default;
+
+        void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                                   bool highlighted, bool down) override;
+        void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down) override;
 
         QLXGUI& owner;
     };
@@ -141,6 +148,19 @@ private:
     float readRawValue (std::atomic<float>* raw, const juce::String& parameterID) const;
     void applyTypedValue (juce::Slider& knob, EditableValueLabel& label, const juce::String& typed);
     void runAsOneUndoStep (const juce::String& stepName, const std::function<void()>& change);
+
+    juce::Rectangle<int> placeDesignRect (float x, float y, float w, float h) const;
+
+    // Painting: read afresh at every use, nothing kept between paints.
+    bool isPowered() const;
+    void paintBackdrop (juce::Graphics& g) const;
+    void paintHeader (juce::Graphics& g) const;
+    void paintDisplay (juce::Graphics& g) const;
+    void paintGrid (juce::Graphics& g, juce::Rectangle<float> well) const;
+    void paintWaveform (juce::Graphics& g, juce::Rectangle<float> well) const;
+    void paintCaptions (juce::Graphics& g) const;
+    void drawPanelText (juce::Graphics& g, const juce::String& text, float designFontHeight,
+                        juce::Rectangle<float> area, juce::Justification justification) const;
 
     //==============================================================================
     juce::Image backgroundImage;

@@ -67,15 +67,19 @@ juce::Rectangle<float> QLXGUI::mapDesignRect (float x, float y, float w, float h
     return { canvas.getX() + x * sx, canvas.getY() + y * sy, w * sx, h * sy };
 }
 
+// Each value is rounded on its own: a right edge is round(x) + round(w), not round(x + w).
+// Child bounds and the panel's painted texts are placed alike.
+juce::Rectangle<int> QLXGUI::placeDesignRect (float x, float y, float w, float h) const
+{
+    const auto r = mapDesignRect (x, y, w, h);
+    return { juce::roundToInt (r.getX()), juce::roundToInt (r.getY()), juce::roundToInt (r.getWidth()),
+             juce::roundToInt (r.getHeight()) };
+}
+
 void QLXGUI::resized()
 {
-    // Each value is rounded on its own: a right edge is round(x) + round(w), not round(x + w).
     auto place = [this] (juce::Component& c, float x, float y, float w, float h)
-    {
-        const auto r = mapDesignRect (x, y, w, h);
-        c.setBounds (juce::roundToInt (r.getX()), juce::roundToInt (r.getY()), juce::roundToInt (r.getWidth()),
-                     juce::roundToInt (r.getHeight()));
-    };
+    { c.setBounds (placeDesignRect (x, y, w, h)); };
 
     place (powerButton, 1100.0f, 38.0f, 88.0f, 88.0f);
 

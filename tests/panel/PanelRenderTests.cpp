@@ -116,3 +116,74 @@ TEST (PanelRender, SnapshotShowsArtworkAndEveryControlWhereTheLayoutPutsIt)
                 << c->getName() << " " << c->getBounds().toString();
     }
 }
+
+namespace
+{
+// Pixels of the amber accent (value arcs, the staircase, a lit slab) in an area.
+int accentPixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (image.getBounds());
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            count += (p.getRed() > 200 && p.getGreen() > 120 && p.getGreen() < 200 && p.getBlue() < 90) ? 1 : 0;
+        }
+
+    return count;
+}
+} // namespace
+
+// The whole panel with its controls at half, full and one and a half times the design size,
+// and bypassed: the staircase and the value arcs are amber while powered and gone when not.
+TEST (PanelRender, RendersAtThreeSizesAndBypassed)
+{
+    struct Render
+    {
+        const char* name;
+        int width, height;
+        bool powered;
+    };
+
+    const Render renders[] = {
+        { "panel-50.png", 616, 462, true },
+        { "panel-100.png", 1232, 924, true },
+        { "panel-150.png", 1848, 1386, true },
+        { "panel-100-bypassed.png", 1232, 924, false },
+    };
+
+    for (const auto& render : renders)
+    {
+        SCOPED_TRACE (render.name);
+
+        QLXAudioProcessor processor;
+        setFromHost (processor, "character", 1.0f);
+        setFromHost (processor, "jitter", 60.0f);
+        setFromHost (processor, "bits", 6.0f);
+        setFromHost (processor, "dither", 1.0f);
+        setFromHost (processor, "power", render.powered ? 1.0f : 0.0f);
+
+        QLXGUI panel (processor);
+        panel.setSize (render.width, render.height);
+        panel.setVisible (true);
+
+        const auto image = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
+        save (image, render.name);
+
+        const auto display = Access::displayArea (panel).toNearestInt();
+        const auto bitsKnob = Access::knob (panel, bits).getBounds();
+
+        if (render.powered)
+        {
+            EXPECT_GT (accentPixels (image, display), 20) << "staircase";
+            EXPECT_GT (accentPixels (image, bitsKnob), 20) << "value arc";
+        }
+        else
+        {
+            EXPECT_EQ (accentPixels (image, display), 0) << "staircase";
+            EXPECT_EQ (accentPixels (image, bitsKnob), 0) << "value arc";
+        }
+    }
+}

@@ -23,6 +23,7 @@ struct QLXGUITestAccess
     static juce::Rectangle<float> displayArea (QLXGUI& g) { return g.displayArea; }
     static const juce::Image& backgroundImage (QLXGUI& g) { return g.backgroundImage; }
     static double& lastKnobValue (QLXGUI& g, int i) { return g.lastKnobValues[i]; }
+    static const std::array<juce::Colour, 17>& palette (QLXGUI& g) { return g.palette; }
 };
 
 namespace paneltest

@@ -1,0 +1,130 @@
+// Cost of drawing the control panel: one full paint with every control, the waveform display
+// on its own, and one frame of a knob drag. The panel refreshes at 30 Hz, so a frame has
+// 33 ms; these figures say how much of it drawing takes.
+//
+// Paints go into an opaque RGB image, as a window's back buffer is, through the same
+// software renderer the framework uses on screen. A repaint of some areas is one paint of
+// the whole component tree clipped to those areas, as the framework's peer does it.
+
+#include "QLXGUI.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+namespace
+{
+enum Knob { bits, rate, jitter, alias, drive, noise, mix, output };
+
+struct Setup
+{
+    QLXAudioProcessor processor;
+    QLXGUI panel { processor };
+    juce::Image backBuffer;
+
+    explicit Setup (float scale)
+    {
+        panel.setSize (juce::roundToInt (1232.0f * scale), juce::roundToInt (924.0f * scale));
+        panel.setVisible (true);
+        panel.stopTimer(); // nothing but the benchmark touches the panel
+        backBuffer = juce::Image (juce::Image::RGB, panel.getWidth(), panel.getHeight(), true);
+    }
+
+    void paint (const juce::RectangleList<int>& areas)
+    {
+        juce::Graphics g (backBuffer);
+        g.reduceClipRegion (areas);
+        panel.paintEntireComponent (g, true);
+    }
+
+    // The panel's children in their z-order: the eight knobs, then their value labels.
+    juce::Slider& knob (Knob k) { return dynamic_cast<juce::Slider&> (*panel.getChildComponent (k)); }
+
+    // The areas of the panel that a change asks to repaint, in panel pixels.
+    juce::RectangleList<int> areasRepaintedBy (const std::function<void()>& change)
+    {
+        struct Recorder : juce::CachedComponentImage
+        {
+            juce::Component& owner;
+            juce::RectangleList<int>& areas;
+
+            Recorder (juce::Component& c, juce::RectangleList<int>& a) : owner (c), areas (a) {}
+            void paint (juce::Graphics&) override {}
+            bool invalidateAll() override
+            {
+                areas.add (owner.getLocalBounds());
+                return true;
+            }
+            bool invalidate (const juce::Rectangle<int>& area) override
+            {
+                areas.add (area);
+                return true;
+            }
+            void releaseResources() override {}
+        };
+
+        juce::RectangleList<int> areas;
+        panel.setCachedComponentImage (new Recorder (panel, areas));
+        areas.clear(); // attaching the recorder repaints the whole panel
+        change();
+        panel.setCachedComponentImage (nullptr);
+        return areas;
+    }
+};
+
+void fullPaint (benchmark::State& state, float scale)
+{
+    Setup s (scale);
+
+    for (auto _ : state)
+        s.paint (s.panel.getLocalBounds());
+}
+
+// What a Bits, Rate or Jitter change repaints besides the knob and its label.
+void displayOnly (benchmark::State& state, float scale)
+{
+    Setup s (scale);
+    auto& knob = s.knob (bits);
+    auto areas = s.areasRepaintedBy ([&knob] { knob.setValue (3.0, juce::sendNotificationSync); });
+    areas.subtract (knob.getBounds());
+    areas.subtract (s.panel.getChildComponent (8 + bits)->getBounds()); // its value label
+
+    for (auto _ : state)
+        s.paint (areas);
+}
+
+// One frame of a drag: the knob moves, then the areas the move asked to repaint are painted
+// (the knob, its label, and the display for the knobs that shape it).
+void knobDragFrame (benchmark::State& state, float scale, Knob k)
+{
+    Setup s (scale);
+    auto& knob = s.knob (k);
+    const double low = knob.proportionOfLengthToValue (0.3);
+    const double high = knob.proportionOfLengthToValue (0.7);
+    const auto areas = s.areasRepaintedBy ([&] { knob.setValue (high, juce::sendNotificationSync); });
+    bool flip = false;
+
+    for (auto _ : state)
+    {
+        knob.setValue (flip ? high : low, juce::sendNotificationSync);
+        flip = ! flip;
+        s.paint (areas);
+    }
+}
+} // namespace
+
+BENCHMARK_CAPTURE (fullPaint, at100, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (fullPaint, at150, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (displayOnly, at100, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (displayOnly, at150, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (knobDragFrame, bitsAt100, 1.0f, bits)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (knobDragFrame, bitsAt150, 1.5f, bits)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (knobDragFrame, mixAt100, 1.0f, mix)->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

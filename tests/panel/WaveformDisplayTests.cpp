@@ -1,0 +1,277 @@
+#include "PanelPaintGeometry.h"
+#include "PanelTestSupport.h"
+#include "RecordingGraphics.h"
+
+#include <cmath>
+
+using namespace paneltest;
+namespace detail = qlx::detail;
+
+namespace
+{
+std::vector<juce::Point<float>> pointsOf (const juce::Path& path)
+{
+    std::vector<juce::Point<float>> points;
+
+    for (juce::Path::Iterator it (path); it.next();)
+        points.push_back ({ it.x1, it.y1 });
+
+    return points;
+}
+
+void expectPoint (juce::Point<float> actual, juce::Point<float> expected)
+{
+    EXPECT_NEAR (actual.x, expected.x, 0.002f) << actual.toString();
+    EXPECT_NEAR (actual.y, expected.y, 0.002f) << actual.toString();
+}
+
+struct DisplayAt1136 : ::testing::Test
+{
+    QLXAudioProcessor processor;
+    QLXGUI panel { processor };
+
+    void SetUp() override { panel.setSize (1136, 736); }
+
+    juce::Rectangle<float> area()
+    {
+        return detail::waveArea (panel, detail::displayWell (panel, Access::displayArea (panel)).area);
+    }
+
+    // The display's three strokes as the panel paints them: reference, glow, line.
+    std::vector<DrawOp> strokes()
+    {
+        RecordingGraphics recorder (panel.getWidth(), panel.getHeight());
+        juce::Graphics g (recorder);
+        panel.paint (g);
+
+        std::vector<DrawOp> found;
+
+        for (const auto& op : recorder.ops)
+        {
+            const auto rgb = op.colour().withAlpha ((juce::uint8) 0xff).getARGB();
+
+            if (op.kind == DrawOp::Kind::path && (rgb == 0xff6bc9ec || rgb == 0xffffa718))
+                found.push_back (op);
+        }
+
+        return found;
+    }
+};
+} // namespace
+
+TEST (WaveformDisplay, SettingsFollowTheKnobsWithinTheirLimits)
+{
+    struct Row
+    {
+        double bits, rate, jitter;
+        float character;
+        int bitDepth, steps;
+        float jitterAmount;
+        int characterIndex;
+    };
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    // clang-format off
+    const Row rows[] = {
+        { 12.0,    12000.0,   0.0,  0.0f,  12,  27, 0.0f,  0 }, // the defaults: 12000 / 440 = 27.27
+        {  1.0,      250.0, 100.0,  5.0f,   1,   3, 1.0f,  5 },
+        { 24.0,     1539.0,  50.0,  2.5f,  24,   3, 0.5f,  3 }, // a character half rounds away from zero
+        {  0.4,     1540.0, 150.0, -0.5f,   1,   4, 1.0f,  0 }, // 3.5 steps round to the even 4
+        { 12.5,    56099.0,  -5.0,  4.5f,  12, 127, 0.0f,  5 }, // 12.5 bits round to the even 12
+        { 30.0,    56100.0,   0.0,  7.0f,  24, 128, 0.0f,  5 }, // 127.5 rounds to 128
+        { 12.0,      100.0,   0.0,  nan,   12,   3, 0.0f,  0 }, // below 250 Hz the rate counts as 250
+    };
+    // clang-format on
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.bits) + " bits, " + juce::String (row.rate) + " Hz");
+        EXPECT_EQ (detail::displayBitDepth (row.bits), row.bitDepth);
+        EXPECT_EQ (detail::displayStepCount (row.rate), row.steps);
+        EXPECT_FLOAT_EQ (detail::displayJitter (row.jitter), row.jitterAmount);
+        EXPECT_EQ (detail::displayCharacter (row.character), row.characterIndex);
+    }
+
+    EXPECT_STREQ (detail::displayCharacterName (0), "CLEAN");
+    EXPECT_STREQ (detail::displayCharacterName (5), "BROKEN");
+}
+
+TEST (WaveformDisplay, LevelsAreTheSineRoundedToTheBitDepth)
+{
+    struct Row
+    {
+        float t;
+        int bits;
+        double level;
+    };
+
+    const Row rows[] = {
+        { 0.0f, 12, 2.0 * 1415.0 / 4095.0 - 1.0 }, // the first level at the defaults, about -0.308913
+        { 0.0f, 1, -1.0 },
+        { 0.05f, 1, 1.0 }, // the zero crossing: half a level rounds away from zero
+        { 0.3f, 1, 1.0 },  // the crest
+        { 0.3f, 24, 1.0 },
+        { 0.8f, 24, -1.0 }, // the trough
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.t) + " at " + juce::String (row.bits) + " bits");
+        EXPECT_DOUBLE_EQ (detail::quantisedLevel (row.t, row.bits), row.level);
+    }
+
+    EXPECT_NEAR (detail::quantisedLevel (0.0f, 12), -0.308913, 1.0e-6);
+}
+
+TEST (WaveformDisplay, InstantsAreEvenWithoutJitterAndAPatternPerCharacterWithIt)
+{
+    const int steps = 27;
+    std::vector<std::vector<float>> patterns;
+
+    for (int character = 0; character < 6; ++character)
+    {
+        SCOPED_TRACE (character);
+        const auto even = detail::sampleInstants (steps, 0.0f, character);
+        const auto jittered = detail::sampleInstants (steps, 1.0f, character);
+
+        ASSERT_EQ (jittered.steps, steps);
+        EXPECT_EQ (even.t[0], 0.0f);
+        EXPECT_EQ (jittered.t[0], 0.0f);
+        EXPECT_EQ (even.t[steps], 1.0f);
+        EXPECT_EQ (jittered.t[steps], 1.0f); // exactly, whatever the jitter
+
+        float largestShift = 0.0f;
+
+        for (int i = 1; i <= steps; ++i)
+        {
+            EXPECT_NEAR (even.t[(size_t) i], (float) i / (float) steps, 1.0e-6f);
+            EXPECT_GT (jittered.t[(size_t) i], jittered.t[(size_t) i - 1]);
+            largestShift = juce::jmax (largestShift, std::abs (jittered.t[(size_t) i] - (float) i / (float) steps));
+        }
+
+        EXPECT_GT (largestShift, 0.01f);
+        patterns.emplace_back (jittered.t.begin(), jittered.t.begin() + steps + 1);
+
+        for (size_t other = 0; other + 1 < patterns.size(); ++other)
+            EXPECT_NE (patterns[other], patterns.back()) << "same as character " << other;
+    }
+
+    // The table holds the largest count.
+    EXPECT_EQ (detail::sampleInstants (detail::maxDisplaySteps, 1.0f, 0).t[detail::maxDisplaySteps], 1.0f);
+}
+
+TEST_F (DisplayAt1136, StaircaseAndReferenceAtTheDefaults)
+{
+    const auto a = area();
+    EXPECT_NEAR (a.getX(), 421.130f, 0.002f);
+    EXPECT_NEAR (a.getY(), 312.636f, 0.002f);
+    EXPECT_NEAR (a.getWidth(), 293.739f, 0.002f);
+    EXPECT_NEAR (a.getHeight(), 77.664f, 0.002f);
+
+    juce::Path staircase;
+    detail::addStaircase (staircase, a, detail::sampleInstants (27, 0.0f, 0), 12);
+    const auto points = pointsOf (staircase);
+
+    ASSERT_EQ (points.size(), 54u);
+    expectPoint (points[0], { 421.130f, 360.104f });
+    expectPoint (points[1], { 432.010f, 360.104f });
+    expectPoint (points[2], { 432.010f, 353.741f });
+    expectPoint (points.back(), { 714.870f, 366.004f });
+
+    // Held, then stepped: the points alternate between horizontal and vertical moves.
+    for (size_t i = 1; i < points.size(); ++i)
+        EXPECT_EQ (i % 2 == 1 ? points[i].y : points[i].x, i % 2 == 1 ? points[i - 1].y : points[i - 1].x) << i;
+
+    juce::Path reference;
+    detail::addReferenceWave (reference, a);
+    const auto wave = pointsOf (reference);
+
+    ASSERT_EQ (wave.size(), 180u);
+    EXPECT_FLOAT_EQ (wave.front().x, a.getX());
+    expectPoint (wave.back(), { 714.870f, 360.107f });
+
+    const auto name = detail::characterNameArea (panel, detail::displayWell (panel, Access::displayArea (panel)).area);
+    EXPECT_EQ (name, juce::Rectangle<float> (417.0f, 308.0f, 303.0f, 13.0f));
+}
+
+TEST_F (DisplayAt1136, OneBitAtTheLowestRateIsSixPointsBetweenTheExtremes)
+{
+    const auto a = area();
+    juce::Path staircase;
+    detail::addStaircase (staircase, a, detail::sampleInstants (detail::displayStepCount (250.0), 0.0f, 0), 1);
+    const auto points = pointsOf (staircase);
+
+    ASSERT_EQ (points.size(), 6u);
+
+    const float swing = 0.36f * a.getHeight();
+
+    for (const auto& p : points)
+        EXPECT_TRUE (std::abs (p.y - (a.getCentreY() - swing)) < 1.0e-3f
+                     || std::abs (p.y - (a.getCentreY() + swing)) < 1.0e-3f)
+            << p.toString();
+}
+
+// Reference, glow, then line, each exactly its trace stroked at its width with curved joints
+// and round ends.
+TEST_F (DisplayAt1136, StrokesAreReferenceGlowThenLineAtTheirWidths)
+{
+    const auto ops = strokes();
+    ASSERT_EQ (ops.size(), 3u);
+
+    juce::Path reference, staircase;
+    detail::addReferenceWave (reference, area());
+    detail::addStaircase (staircase, area(), detail::sampleInstants (27, 0.0f, 0), 12);
+
+    struct Row
+    {
+        juce::uint32 argb;
+        const juce::Path& trace;
+        float designWidth, width;
+    };
+
+    const Row rows[] = {
+        { 0x306bc9ec, reference, 1.15f, 0.884f },
+        { 0x1fffa718, staircase, 4.4f, 3.383f },
+        { 0xfaffa718, staircase, 1.85f, 1.423f },
+    };
+
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE ((int) i);
+        const float width = panel.scaledSize (rows[i].designWidth);
+        EXPECT_NEAR (width, rows[i].width, 0.001f);
+
+        juce::Path expected;
+        juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+            .createStrokedPath (expected, rows[i].trace);
+
+        EXPECT_EQ (ops[i].colour().getARGB(), rows[i].argb);
+        EXPECT_TRUE (ops[i].path == expected);
+    }
+}
+
+// The display follows the knobs themselves, so a value being dragged shows before the
+// parameter has it; jitter off, the character changes nothing but the name.
+TEST_F (DisplayAt1136, TracesFollowTheKnobsAndNotTheCharacterWithoutJitter)
+{
+    const auto defaults = strokes();
+
+    Access::knob (panel, rate).setValue (250.0, juce::dontSendNotification);
+    EXPECT_FLOAT_EQ (rawValue (processor, "rate"), 12000.0f);
+    const auto moved = strokes();
+    EXPECT_NE (moved[2].path, defaults[2].path);
+
+    Access::knob (panel, rate).setValue (12000.0, juce::dontSendNotification);
+
+    for (float character : { 1.0f, 5.0f })
+    {
+        setFromHost (processor, "character", character);
+        EXPECT_EQ (strokes()[2].path, defaults[2].path);
+    }
+
+    setFromHost (processor, "jitter", 100.0f);
+    const auto jittered = strokes();
+    setFromHost (processor, "character", 2.0f);
+    EXPECT_NE (strokes()[2].path, jittered[2].path);
+}
