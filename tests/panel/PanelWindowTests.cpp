@@ -1,67 +1,25 @@
+#include "GuiTestSupport.h"
 #include "PanelTestSupport.h"
 #include "PluginEditor.h"
 
-#include <cstdlib>
-
-namespace juce
-{
-// The framework's own message pump step (Linux). Modal loops are off in this build, so
-// runDispatchLoopUntil does not exist; this is what it would call.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 using namespace paneltest;
+using guitest::Pointer;
+using guitest::pumpMessages;
 
 namespace
 {
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
-// Sends mouse input through the window's peer, as the windowing system does: the framework
-// finds the component under the pointer itself.
-struct Pointer
-{
-    juce::ComponentPeer& peer;
-    juce::Component& top;
-    juce::int64 time = juce::Time::currentTimeMillis();
-
-    void send (juce::Point<float> windowPosition, bool buttonDown)
-    {
-        const auto mods =
-            buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        time += 20;
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, windowPosition, mods,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                               time);
-        pumpMessages (5);
-    }
-
-    juce::Point<float> centreOf (juce::Component& c) const
-    {
-        return top.getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
-    }
-};
-
 class PanelWindow : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv ("DISPLAY");
-
-        if (display == nullptr || *display == 0)
+        if (! guitest::hasDisplayVariable())
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
 
         editor.reset (dynamic_cast<QLXAudioProcessorEditor*> (processor.createEditor()));
         ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->getWidth(), 1136);
-        EXPECT_EQ (editor->getHeight(), 800);
+        EXPECT_GE (editor->getWidth(), 500); // the editor sizes itself to the display
+        EXPECT_GE (editor->getHeight(), 408);
 
         window = std::make_unique<juce::DocumentWindow> ("QLX Crumblix", juce::Colours::black, 0, true);
         window->setUsingNativeTitleBar (true);
@@ -80,31 +38,7 @@ protected:
         ASSERT_NE (panel, nullptr);
     }
 
-    // The window manager maps, places and may resize the window some time after it is
-    // shown (later on a loaded machine): pointer positions are only taken once the
-    // window's screen bounds have stayed put for a while.
-    void waitForSettledWindow()
-    {
-        auto last = window->getScreenBounds();
-        auto stableSince = juce::Time::getMillisecondCounter();
-        const auto giveUp = stableSince + 5000;
-
-        while (juce::Time::getMillisecondCounter() < giveUp)
-        {
-            pumpMessages (20);
-            const auto now = window->getScreenBounds();
-
-            if (now != last)
-            {
-                last = now;
-                stableSince = juce::Time::getMillisecondCounter();
-            }
-            else if (editor->isShowing() && juce::Time::getMillisecondCounter() - stableSince >= 300)
-            {
-                return;
-            }
-        }
-    }
+    void waitForSettledWindow() { guitest::waitForSettledWindow (*window, *editor); }
 
     void TearDown() override
     {
@@ -124,8 +58,10 @@ protected:
 
 TEST_F (PanelWindow, MouseDragOnAKnobIsOneUndoStep)
 {
-    // The window manager may have resized the window by now; the panel still fills it.
-    EXPECT_EQ (panel->getBounds(), editor->getLocalBounds());
+    // The window manager may have resized the window by now; the panel still fills it below
+    // the menu bar.
+    EXPECT_GT (panel->getY(), 0);
+    EXPECT_EQ (panel->getBounds(), editor->getLocalBounds().withTrimmedTop (panel->getY()));
     EXPECT_EQ (panel->getTimerInterval(), 33);
 
     auto& knob = Access::knob (*panel, bits);
