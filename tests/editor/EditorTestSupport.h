@@ -2,6 +2,7 @@
 
 #include "GuiTestSupport.h"
 #include "PluginEditor.h"
+#include "processor/ProcessorTestAccess.h"
 #include "processor/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,10 @@ struct IconButtonTestAccess
 struct DialogLookAndFeelTestAccess
 {
     static float buttonFontHeight (int buttonHeight) { return DialogLookAndFeel::buttonFontHeight (buttonHeight); }
+    static std::vector<juce::Rectangle<int>> placedButtonBounds (float w, float h, int n)
+    {
+        return DialogLookAndFeel::placedButtonBounds (w, h, n);
+    }
 };
 
 namespace editortest
