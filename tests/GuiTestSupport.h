@@ -60,6 +60,7 @@ struct Pointer
         const auto mods =
             buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
         time += 20;
+        juce::ModifierKeys::currentModifiers = mods; // as the windowing system's event handler sets them
         peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, windowPosition, mods,
                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                time);
