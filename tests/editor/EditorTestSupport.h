@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <iostream>
+#include <unistd.h>
+
 namespace detail
 {
 inline void PrintTo (const WindowSize& s, std::ostream* os) { *os << s.width << " x " << s.height; }
@@ -141,19 +146,36 @@ struct FakePresettable : PresettableProcessor
     void performRedo() override { ++redos; }
 };
 
-// Collects the framework's assertion messages (logged in debug builds) while it lives.
-struct AssertionRecorder : juce::Logger
+// Collects what the framework prints to stderr while it lives: in debug builds its failed
+// assertions ("JUCE Assertion failure in ...") go there.
+struct StderrCapture
 {
-    juce::StringArray messages;
-    juce::Logger* previous = juce::Logger::getCurrentLogger();
+    juce::TemporaryFile file;
+    int savedStderr = -1;
 
-    AssertionRecorder() { juce::Logger::setCurrentLogger (this); }
-    ~AssertionRecorder() override { juce::Logger::setCurrentLogger (previous); }
-
-    void logMessage (const juce::String& message) override
+    StderrCapture()
     {
-        if (message.contains ("Assertion failure"))
-            messages.add (message);
+        std::fflush (stderr);
+        savedStderr = dup (2);
+        const int fd = open (file.getFile().getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2 (fd, 2);
+        close (fd);
     }
+
+    juce::String finish()
+    {
+        if (savedStderr >= 0)
+        {
+            std::cerr.flush();
+            std::fflush (stderr);
+            dup2 (savedStderr, 2);
+            close (savedStderr);
+            savedStderr = -1;
+        }
+
+        return file.getFile().loadFileAsString();
+    }
+
+    ~StderrCapture() { finish(); }
 };
 } // namespace editortest

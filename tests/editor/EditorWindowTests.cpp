@@ -261,9 +261,10 @@ TEST_F (EditorWindow, ClosingTheEditorWithItsMenuAndADialogOpenLosesNothing)
     juce::Component::SafePointer<juce::AlertWindow> dialogAlive (dialog);
 
     {
-        AssertionRecorder assertions;
+        StderrCapture output;
         first->close();
-        EXPECT_TRUE (assertions.messages.isEmpty()) << assertions.messages.joinIntoString ("\n");
+        const auto printed = output.finish();
+        EXPECT_FALSE (printed.contains ("Assertion failure")) << printed; // e.g. a look still in use
         EXPECT_EQ (dialogAlive, nullptr);
     }
 

@@ -86,6 +86,7 @@ TEST (WindowSizing, MinimumSizeAndMenuBarHeight)
     EXPECT_EQ (detail::menuBarHeight (metrics, 815), 65); // 65.2
     EXPECT_EQ (detail::menuBarHeight (metrics, 800), 64);
     EXPECT_EQ (detail::menuBarHeight (metrics, 806), 64); // 64.48
+    EXPECT_EQ (detail::menuBarHeight (metrics, 812), 65); // 64.96
     EXPECT_EQ (detail::menuBarHeight (metrics, 825), 66); // 66.0
 }
 
