@@ -60,6 +60,9 @@ struct Pointer
         const auto mods =
             buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
         time += 20;
+
+        // The framework also polls the system's pointer (menus, fake moves): keep it with the events.
+        juce::Desktop::setMousePosition (peer.getComponent().localPointToGlobal (windowPosition).roundToInt());
         juce::ModifierKeys::currentModifiers = mods; // as the windowing system's event handler sets them
         peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, windowPosition, mods,
                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,

@@ -243,7 +243,7 @@ TEST_F (EditorWindow, ClosingTheEditorWithItsMenuAndADialogOpenLosesNothing)
     const auto stateBefore = first->processor.createFullState().toXmlString();
 
     first->bringToFront();
-    first->pointer().click (BarAccess::settingsButton (first->bar()));
+    first->bar().showSettingsMenu();
     ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (first->bar()).size() == 1; }));
     second.bar().showSettingsMenu();
     ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (second.bar()).size() == 1; }));
