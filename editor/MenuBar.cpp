@@ -59,7 +59,13 @@ MenuBar::MenuBar()
     startTimer (refreshIntervalMs);
 }
 
-MenuBar::~MenuBar() { dismissOpenMenusAndDialogs(); }
+MenuBar::~MenuBar()
+{
+    // A host may close the editor on a thread other than the framework's message thread:
+    // the timer must not still be running when its base goes.
+    stopTimer();
+    dismissOpenMenusAndDialogs();
+}
 
 //==============================================================================
 void MenuBar::setProcessor (PresettableProcessor* processor)
