@@ -1,5 +1,7 @@
 #include "DialogLookAndFeel.h"
 
+#include "Rounding.h"
+
 #include <cmath>
 
 namespace
@@ -14,8 +16,7 @@ const juce::Colour boxOutlineColour (0xffd2e1eb);
 
 constexpr float corner = 5.0f;
 
-// Nearest integer, halves away from zero.
-int roundAway (float value) { return (int) std::lround (value); }
+using detail::roundHalfAway;
 } // namespace
 
 DialogLookAndFeel::DialogLookAndFeel()
@@ -58,18 +59,18 @@ juce::Font DialogLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHe
 
 std::vector<juce::Rectangle<int>> DialogLookAndFeel::placedButtonBounds (float W, float H, int numButtons)
 {
-    const int y = roundAway (0.72f * H);
-    const int height = roundAway (0.18f * H);
+    const int y = roundHalfAway (0.72f * H);
+    const int height = roundHalfAway (0.18f * H);
 
     if (numButtons >= 2)
     {
-        const int width = roundAway (0.3f * W);
-        return { { roundAway (0.5f * W - 0.3f * W - 0.015f * W), y, width, height },
-                 { roundAway (0.5f * W + 0.015f * W), y, width, height } };
+        const int width = roundHalfAway (0.3f * W);
+        return { { roundHalfAway (0.5f * W - 0.3f * W - 0.015f * W), y, width, height },
+                 { roundHalfAway (0.5f * W + 0.015f * W), y, width, height } };
     }
 
     if (numButtons == 1)
-        return { { roundAway ((W - 0.34f * W) / 2.0f), y, roundAway (0.34f * W), height } };
+        return { { roundHalfAway ((W - 0.34f * W) / 2.0f), y, roundHalfAway (0.34f * W), height } };
 
     return {};
 }

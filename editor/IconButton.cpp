@@ -1,5 +1,7 @@
 #include "IconButton.h"
 
+#include "Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -102,7 +104,7 @@ void IconButton::paintTextMode (juce::Graphics& g, const StateAlphas& alphas, bo
 
     const juce::Font font (std::max (0.5f * H, 11.0f), juce::Font::bold);
     const float textWidth = font.getStringWidthFloat (caption);
-    const int x = (int) std::lround (0.5f + 0.1f * W + 0.4f * W - textWidth / 2.0f);
+    const int x = detail::roundHalfAway (0.5f + 0.1f * W + 0.4f * W - textWidth / 2.0f);
 
     g.setFont (font);
     g.setColour (withAlphaByte (foregroundColour, alphas.content));

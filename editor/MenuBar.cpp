@@ -1,5 +1,7 @@
 #include "MenuBar.h"
 
+#include "Rounding.h"
+
 #include <BinaryData.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -22,9 +24,7 @@ void forgetClosed (std::vector<juce::Component::SafePointer<ComponentType>>& win
                    windows.end());
 }
 
-// Nearest integer, halves away from zero.
-int roundAway (float value) noexcept { return (int) std::lround (value); }
-int roundAway (double value) noexcept { return (int) std::lround (value); }
+using detail::roundHalfAway;
 } // namespace
 
 MenuBar::MenuBar()
@@ -159,7 +159,7 @@ void MenuBar::paint (juce::Graphics& g)
 
 MenuBar::MenuMetrics MenuBar::menuMetricsFor (float barHeight) noexcept
 {
-    return { 0.28f * barHeight, 0.32f * barHeight, roundAway (0.33f * barHeight) };
+    return { 0.28f * barHeight, 0.32f * barHeight, roundHalfAway (0.33f * barHeight) };
 }
 
 MenuBar::Layout MenuBar::layoutFor (int width, int height) noexcept
@@ -172,23 +172,23 @@ MenuBar::Layout MenuBar::layoutFor (int width, int height) noexcept
     // Undo and Redo: squares centred on the bar's height, one gap apart.
     const float e = std::max (0.12f * h, 6.0f);
     const float S = std::max (0.9f * h - 2.0f * e, 18.0f);
-    const int side = roundAway (S);
+    const int side = roundHalfAway (S);
     const int gap = (int) std::max (0.2 * (double) S, 1.0);
-    const int y = roundAway ((h - (float) side) * 0.5f);
-    const int undoX = roundAway (0.01 * (double) w + (double) e);
+    const int y = roundHalfAway ((h - (float) side) * 0.5f);
+    const int undoX = roundHalfAway (0.01 * (double) w + (double) e);
     layout.undo = { undoX, y, side, side };
     layout.redo = { undoX + side + gap, y, side, side };
 
     // The preset button around the centre, Save after it.
-    const int presetWidth = roundAway (0.24f * w);
+    const int presetWidth = roundHalfAway (0.24f * w);
     const float presetX = 0.5f * w - 0.8f * (float) presetWidth;
-    const int top = roundAway (e);
-    layout.preset = { roundAway (presetX), top, presetWidth, side };
-    layout.save = { roundAway (presetX + (float) presetWidth + 0.01f * w), top, roundAway (1.8f * h), side };
+    const int top = roundHalfAway (e);
+    layout.preset = { roundHalfAway (presetX), top, presetWidth, side };
+    layout.save = { roundHalfAway (presetX + (float) presetWidth + 0.01f * w), top, roundHalfAway (1.8f * h), side };
 
     // The gear near the right edge.
     const auto I = (float) (0.8 * (double) h);
-    layout.settings = { roundAway (0.9f * w), (int) ((h - I) * 0.5f), (int) I, (int) I };
+    layout.settings = { roundHalfAway (0.9f * w), (int) ((h - I) * 0.5f), (int) I, (int) I };
     layout.undoRedoIconSize = 0.56f * I;
     layout.settingsIconSize = 0.5f * I;
     return layout;

@@ -1,6 +1,7 @@
 // The settings menu: the window scale presets and the "Make Default" switch.
 
 #include "MenuBar.h"
+#include "Rounding.h"
 
 #include <cmath>
 
@@ -75,7 +76,7 @@ void MenuBar::showSettingsMenu()
 
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (&settingsButton)
-                             .withMinimumWidth ((int) std::lround (std::max (2.8f * height, 130.0f)))
+                             .withMinimumWidth (detail::roundHalfAway (std::max (2.8f * height, 130.0f)))
                              .withStandardItemHeight (menuLookAndFeel.itemHeight);
 
     showTrackedMenu (std::move (menu), options,

@@ -1,5 +1,7 @@
 #include "WindowSizing.h"
 
+#include "Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,19 +10,17 @@ namespace detail
 {
 namespace
 {
-// Nearest integer, halves away from zero.
-int roundAway (double value) noexcept { return (int) std::lround (value); }
-int roundAway (float value) noexcept { return (int) std::lround (value); }
+using detail::roundHalfAway;
 
 WindowLimits limitsForWidthCap (const AppData& metrics, int widthCap) noexcept
 {
     const auto aspect = windowAspect (metrics);
 
     WindowLimits limits;
-    limits.maxWidth = std::max (1, std::min (roundAway (metrics.maxWidth), widthCap));
-    limits.minWidth = std::max (1, std::min (roundAway (metrics.minWidth), limits.maxWidth));
-    limits.minHeight = std::max (1, roundAway (limits.minWidth / aspect));
-    limits.maxHeight = std::max (limits.minHeight, roundAway (limits.maxWidth / aspect));
+    limits.maxWidth = std::max (1, std::min (roundHalfAway (metrics.maxWidth), widthCap));
+    limits.minWidth = std::max (1, std::min (roundHalfAway (metrics.minWidth), limits.maxWidth));
+    limits.minHeight = std::max (1, roundHalfAway (limits.minWidth / aspect));
+    limits.maxHeight = std::max (limits.minHeight, roundHalfAway (limits.maxWidth / aspect));
     return limits;
 }
 } // namespace
@@ -47,28 +47,28 @@ WindowSize defaultWindowSize (const AppData& metrics, juce::Rectangle<int> displ
 
     // A share of the display's height, fitted into the width limits and onto the display.
     const float fraction = juce::jlimit (0.1f, 1.0f, metrics.screenFraction);
-    const int h0 = std::max (1, roundAway ((float) H * fraction));
-    const int w0 = std::max (1, roundAway (h0 * aspect));
+    const int h0 = std::max (1, roundHalfAway ((float) H * fraction));
+    const int w0 = std::max (1, roundHalfAway (h0 * aspect));
     int w1 = limitWidth (w0);
-    int h1 = std::max (1, roundAway (w1 / aspect));
+    int h1 = std::max (1, roundHalfAway (w1 / aspect));
 
     if (h1 > H)
     {
-        w1 = std::max (1, std::min (W, roundAway (H * aspect)));
+        w1 = std::max (1, std::min (W, roundHalfAway (H * aspect)));
         h1 = H;
     }
 
     // Scaled, then shrunk as a whole when the scaled height would not fit on the display.
-    const int sw = std::max (1, roundAway (w1 * scale));
-    const int sh = std::max (1, roundAway (h1 * scale));
+    const int sw = std::max (1, roundHalfAway (w1 * scale));
+    const int sh = std::max (1, roundHalfAway (h1 * scale));
     const int cw = limitWidth (sw);
     const double k = std::min ((double) H / sh, 1.0);
-    int w2 = limitWidth (std::max (1, roundAway (cw * k)));
-    int h2 = std::max (1, roundAway (w2 / aspect));
+    int w2 = limitWidth (std::max (1, roundHalfAway (cw * k)));
+    int h2 = std::max (1, roundHalfAway (w2 / aspect));
 
     if (h2 > H)
     {
-        w2 = std::max (1, std::min (limits.maxWidth, roundAway (H * aspect)));
+        w2 = std::max (1, std::min (limits.maxWidth, roundHalfAway (H * aspect)));
         h2 = H;
     }
 
@@ -83,7 +83,7 @@ WindowSize limitSavedSize (const WindowLimits& limits, float savedWidth, float s
 
 int menuBarHeight (const AppData& metrics, int editorHeight) noexcept
 {
-    return roundAway ((float) editorHeight * metrics.menuBarFraction);
+    return roundHalfAway ((float) editorHeight * metrics.menuBarFraction);
 }
 
 bool isBelowMinimumSize (const AppData& metrics, int width, int height) noexcept
@@ -93,7 +93,7 @@ bool isBelowMinimumSize (const AppData& metrics, int width, int height) noexcept
     if (width < minWidth)
         return true;
 
-    const int minHeight = roundAway (minWidth / windowAspect (metrics));
+    const int minHeight = roundHalfAway (minWidth / windowAspect (metrics));
     return height < std::max (1, minHeight);
 }
 } // namespace detail
