@@ -90,19 +90,46 @@ juce::Component* menuItemTitled (juce::Component& menuWindow, const juce::String
 }
 
 // A menu follows the system's pointer on its own timer, so the real pointer is moved onto the
-// item first; the press and release then go through the menu window's peer.
-void clickMenuItem (juce::Component& menuWindow, const juce::String& title)
+// item first; the press and release then go through the menu window's peer. Returns false when
+// the menu closed on its own before the click (the framework closes menus whenever it thinks
+// the application lost the focus, which a busy window manager can make it think).
+bool clickMenuItem (juce::Component::SafePointer<juce::Component> menuWindow, const juce::String& title)
 {
-    auto* item = menuItemTitled (menuWindow, title);
-    ASSERT_NE (item, nullptr) << title;
+    const auto stillOpen = [&] { return menuWindow != nullptr && menuWindow->isVisible(); };
 
-    juce::Desktop::setMousePosition (item->getScreenBounds().getCentre());
+    if (! stillOpen() || menuItemTitled (*menuWindow, title) == nullptr)
+        return false;
+
+    juce::Desktop::setMousePosition (menuItemTitled (*menuWindow, title)->getScreenBounds().getCentre());
     pumpMessages (300);
 
-    Pointer pointer { *menuWindow.getPeer(), menuWindow };
-    const auto at = pointer.centreOf (*item);
-    pointer.send (at, true);
-    pointer.send (at, false);
+    for (bool down : { true, false })
+    {
+        if (! stillOpen())
+            return false;
+
+        Pointer pointer { *menuWindow->getPeer(), *menuWindow };
+        pointer.send (pointer.centreOf (*menuItemTitled (*menuWindow, title)), down);
+    }
+
+    return true;
+}
+
+// Opens a bar's settings menu (by the given means) and clicks one of its items, opening it again
+// when it closed on its own first.
+template <typename OpenMenu>
+void chooseFromSettingsMenu (MenuBar& bar, const juce::String& title, OpenMenu&& openMenu)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        openMenu();
+        ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }));
+
+        if (clickMenuItem (menuWindowsOf (bar).front(), title))
+            return;
+    }
+
+    FAIL() << "the menu kept closing before " << title << " could be clicked";
 }
 
 // The same two seconds of a sine through the chain, from the same starting state.
@@ -199,7 +226,12 @@ TEST_F (EditorWindow, SettingsMenuOpensFromTheGearAndPicking150PercentResizesThe
     EXPECT_EQ (menuItemTitled (*menu, "150%")->getHeight(), itemHeight);
     guitest::saveArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "settings-menu.png");
 
-    clickMenuItem (*menu, "150%");
+    chooseFromSettingsMenu (bar, "150%",
+                            [&]
+                            {
+                                if (menuWindowsOf (bar).empty())
+                                    pointer.click (BarAccess::settingsButton (bar));
+                            });
 
     AppData metrics;
     metrics.fillFrom (AppInfo());
@@ -222,13 +254,17 @@ TEST_F (EditorWindow, MakeDefaultReopensTheMenuWithItsTick)
     shown.bringToFront();
     auto& bar = shown.bar();
 
-    bar.showSettingsMenu();
-    ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }));
-    juce::Component::SafePointer<juce::Component> menu (menuWindowsOf (bar).front());
-    clickMenuItem (*menu, "Make Default");
+    juce::Component::SafePointer<juce::Component> menu;
+    chooseFromSettingsMenu (bar, "Make Default",
+                            [&]
+                            {
+                                bar.showSettingsMenu();
+                                pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; });
+                                menu = menuWindowsOf (bar).empty() ? nullptr : menuWindowsOf (bar).front();
+                            });
 
     ASSERT_TRUE (pumpUntil ([&] { return BarAccess::userPreferences (bar).isGuiScaleAutoSaveEnabled(); }));
-    EXPECT_TRUE (pumpUntil ([&] { return menu == nullptr && menuWindowsOf (bar).size() == 1; }));
+    EXPECT_TRUE (pumpUntil ([&] { return menu == nullptr && menuWindowsOf (bar).size() == 1; })); // reopened
     EXPECT_EQ (BarAccess::userPreferences (bar).getUserSettings()->getValue ("defaultGuiScalePreset"), "100");
 }
 
