@@ -291,7 +291,10 @@ TEST_F (EditorWindow, ClosingTheEditorWithItsMenuAndADialogOpenLosesNothing)
     dialog->setLookAndFeel (&BarAccess::dialogLookAndFeel (first->bar()));
     dialog->addButton ("Save", 1);
     dialog->addButton ("Cancel", 0);
+    dialog->setSize (300, 120);
     first->bar().centerDialogInWindow (*dialog);
+    EXPECT_EQ (dialog->getHeight(), 175); // raised to the minimum height
+    EXPECT_LE (dialog->getBounds().getCentre().getDistanceFrom (first->editor->getScreenBounds().getCentre()), 1);
     BarAccess::trackDialog (first->bar(), *dialog);
     dialog->enterModalState (false, juce::ModalCallbackFunction::create ([&] (int r) { dialogResult = r; }), false);
     juce::Component::SafePointer<juce::AlertWindow> dialogAlive (dialog);
