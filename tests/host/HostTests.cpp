@@ -2,6 +2,13 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <cstdlib>
+
+namespace juce
+{
+// The framework's own message pump step (Linux); modal loops are off in this build.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace
 {
@@ -272,3 +279,88 @@ TEST (Host, Lv2ListItemsSelectWhatTheyName)
         }
     }
 }
+
+namespace
+{
+void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+// The host's editor for an instance, shown in a desktop window as a host shows it.
+struct HostWindow
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<juce::DocumentWindow> window;
+
+    explicit HostWindow (juce::AudioPluginInstance& plugin) : editor (plugin.createEditorIfNeeded())
+    {
+        if (editor == nullptr)
+            return;
+
+        window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, true);
+        window->setUsingNativeTitleBar (true);
+        window->setContentNonOwned (editor.get(), true);
+        window->setTopLeftPosition (60, 60);
+        window->setVisible (true);
+        pumpMessages (600);
+    }
+
+    ~HostWindow()
+    {
+        if (window != nullptr)
+            window->clearContentComponent();
+
+        window.reset();
+        editor.reset();
+    }
+};
+
+// The user resizes the editor in one instance; the host saves the state, and a fresh instance
+// restored from it opens its editor at that size.
+void checkWindowSizeRoundTrip (const std::function<std::unique_ptr<juce::AudioPluginInstance>()>& loader)
+{
+    const char* display = std::getenv ("DISPLAY");
+
+    if (display == nullptr || *display == 0)
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+
+    juce::MemoryBlock state;
+    juce::Rectangle<int> resized;
+    {
+        auto original = loader();
+        ASSERT_NE (original, nullptr);
+        original->prepareToPlay (48000.0, 256);
+        HostWindow shown (*original);
+        ASSERT_NE (shown.editor, nullptr);
+
+        const auto opened = shown.editor->getBounds();
+        ASSERT_NE (opened.getWidth(), 1104);
+        shown.editor->setSize (1104, 900); // of the editor's aspect ratio, so no constrainer changes it
+        pumpMessages (600);
+        resized = shown.editor->getLocalBounds();
+        ASSERT_NE (resized.getWidth(), opened.getWidth());
+
+        runSilentBlock (*original);
+        original->getStateInformation (state);
+    }
+
+    auto restored = loader();
+    ASSERT_NE (restored, nullptr);
+    restored->prepareToPlay (48000.0, 256);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    runSilentBlock (*restored);
+
+    HostWindow reopened (*restored);
+    ASSERT_NE (reopened.editor, nullptr);
+    EXPECT_EQ (reopened.editor->getLocalBounds(), resized);
+}
+} // namespace
+
+TEST (Host, Vst3WindowSizeComesBackWithTheState) { checkWindowSizeRoundTrip (loadVst3); }
+
+TEST (Host, Lv2WindowSizeComesBackWithTheState) { checkWindowSizeRoundTrip (loadLv2); }

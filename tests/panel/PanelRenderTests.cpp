@@ -1,29 +1,11 @@
+#include "GuiTestSupport.h"
 #include "PanelTestSupport.h"
 
 using namespace paneltest;
+using guitest::saveArtefact;
 
 namespace
 {
-juce::File artefactsFolder()
-{
-#ifdef QLX_TEST_ARTIFACTS_DIR
-    juce::File folder (QLX_TEST_ARTIFACTS_DIR);
-#else
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("qlx-test-artifacts");
-#endif
-    folder.createDirectory();
-    return folder;
-}
-
-void save (const juce::Image& image, const juce::String& name)
-{
-    auto file = artefactsFolder().getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat().writeImageToStream (image, out);
-}
-
 // The share of pixels in an area where two renders differ clearly.
 double differingShare (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
@@ -80,7 +62,7 @@ TEST (PanelRender, SnapshotShowsArtworkAndEveryControlWhereTheLayoutPutsIt)
         const auto full = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
         ASSERT_EQ (full.getWidth(), size.x);
         ASSERT_EQ (full.getHeight(), size.y);
-        save (full, "panel-" + tag + ".png");
+        saveArtefact (full, "panel-" + tag + ".png");
 
         std::vector<juce::Component*> children;
 
@@ -91,7 +73,7 @@ TEST (PanelRender, SnapshotShowsArtworkAndEveryControlWhereTheLayoutPutsIt)
         }
 
         const auto bare = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
-        save (bare, "panel-" + tag + "-artwork.png");
+        saveArtefact (bare, "panel-" + tag + "-artwork.png");
 
         for (auto* c : children)
             c->setVisible (true);
@@ -170,7 +152,7 @@ TEST (PanelRender, RendersAtThreeSizesAndBypassed)
         panel.setVisible (true);
 
         const auto image = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
-        save (image, render.name);
+        saveArtefact (image, render.name);
 
         const auto display = Access::displayArea (panel).toNearestInt();
         const auto bitsKnob = Access::knob (panel, bits).getBounds();

@@ -1,3 +1,4 @@
+#include "GuiTestSupport.h"
 #include "PanelTestSupport.h"
 #include "PluginEditor.h"
 #include "RealInput.h"
@@ -89,9 +90,7 @@ class PanelWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv ("DISPLAY");
-
-        if (display == nullptr || *display == 0)
+        if (! guitest::hasDisplayVariable())
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
 
         ASSERT_TRUE (input.isAvailable()) << "needs the X server's XTEST extension";
@@ -99,8 +98,8 @@ protected:
 
         editor.reset (dynamic_cast<QLXAudioProcessorEditor*> (processor.createEditor()));
         ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->getWidth(), 1136);
-        EXPECT_EQ (editor->getHeight(), 800);
+        EXPECT_GE (editor->getWidth(), 500); // the editor sizes itself to the display
+        EXPECT_GE (editor->getHeight(), 408);
 
         // The native window is made only once its size and place are final: one made at the
         // default size first can be mapped by a busy window manager at that size.
@@ -169,8 +168,10 @@ protected:
 
 TEST_F (PanelWindow, MouseDragOnAKnobIsOneUndoStep)
 {
-    // The window manager may have resized the window by now; the panel still fills it.
-    EXPECT_EQ (panel->getBounds(), editor->getLocalBounds());
+    // The window manager may have resized the window by now; the panel still fills it below
+    // the menu bar.
+    EXPECT_GT (panel->getY(), 0);
+    EXPECT_EQ (panel->getBounds(), editor->getLocalBounds().withTrimmedTop (panel->getY()));
     EXPECT_EQ (panel->getTimerInterval(), 33);
 
     auto& knob = Access::knob (*panel, bits);

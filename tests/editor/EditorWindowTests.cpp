@@ -1,0 +1,323 @@
+// The editor in real windows under Xvfb, driven with pointer events through the windows' peers.
+
+#include "EditorTestSupport.h"
+#include "panel/PanelTestSupport.h"
+
+#include <cmath>
+
+using namespace editortest;
+using guitest::Pointer;
+using guitest::pumpMessages;
+using guitest::pumpUntil;
+
+namespace
+{
+// One plug-in instance with its editor shown in a desktop window, as a host shows it.
+struct ShownEditor
+{
+    QLXAudioProcessor processor;
+    std::unique_ptr<QLXAudioProcessorEditor> editor;
+    std::unique_ptr<juce::DocumentWindow> window;
+
+    explicit ShownEditor (juce::Point<int> position)
+    {
+        editor = openEditor (processor);
+        window = std::make_unique<juce::DocumentWindow> ("QLX Crumblix", juce::Colours::black, 0, true);
+        window->setUsingNativeTitleBar (true);
+        window->setContentNonOwned (editor.get(), true);
+        window->setTopLeftPosition (position);
+        window->setVisible (true);
+        guitest::waitForSettledWindow (*window, *editor);
+    }
+
+    ~ShownEditor() { close(); }
+
+    void close()
+    {
+        if (window != nullptr)
+            window->clearContentComponent();
+
+        window.reset();
+        editor.reset();
+    }
+
+    // Menus close themselves when the application loses the focus: give it to this window.
+    void bringToFront()
+    {
+        window->toFront (true);
+        pumpUntil ([this] { return window->getPeer() != nullptr && window->getPeer()->isFocused(); });
+    }
+
+    MenuBar& bar() { return EditorAccess::menuBar (*editor); }
+    QLXGUI& panel() { return EditorAccess::controlPanel (*editor); }
+    Pointer pointer() { return Pointer { *editor->getPeer(), *editor->getTopLevelComponent() }; }
+};
+
+// The open popup menu windows that draw with a menu bar's look.
+std::vector<juce::Component*> menuWindowsOf (MenuBar& bar)
+{
+    std::vector<juce::Component*> windows;
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i))
+            if (c->isVisible() && &c->getLookAndFeel() == &BarAccess::menuLookAndFeel (bar))
+                windows.push_back (c);
+
+    return windows;
+}
+
+int visibleMenuWindows()
+{
+    int count = 0;
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i))
+            count += c->getName() == "menu" && c->isVisible() ? 1 : 0;
+
+    return count;
+}
+
+juce::Component* menuItemTitled (juce::Component& menuWindow, const juce::String& title)
+{
+    for (auto* item : menuWindow.getChildren())
+        if (auto* handler = item->getAccessibilityHandler())
+            if (handler->getTitle() == title)
+                return item;
+
+    return nullptr;
+}
+
+// A menu follows the system's pointer on its own timer, so the real pointer is moved onto the
+// item first; the press and release then go through the menu window's peer. Returns false when
+// the menu closed on its own before the click (the framework closes menus whenever it thinks
+// the application lost the focus, which a busy window manager can make it think).
+bool clickMenuItem (juce::Component::SafePointer<juce::Component> menuWindow, const juce::String& title)
+{
+    const auto stillOpen = [&] { return menuWindow != nullptr && menuWindow->isVisible(); };
+
+    if (! stillOpen() || menuItemTitled (*menuWindow, title) == nullptr)
+        return false;
+
+    juce::Desktop::setMousePosition (menuItemTitled (*menuWindow, title)->getScreenBounds().getCentre());
+    pumpMessages (300);
+
+    for (bool down : { true, false })
+    {
+        if (! stillOpen())
+            return false;
+
+        Pointer pointer { *menuWindow->getPeer(), *menuWindow };
+        pointer.send (pointer.centreOf (*menuItemTitled (*menuWindow, title)), down);
+    }
+
+    return true;
+}
+
+// Opens a bar's settings menu (by the given means) and clicks one of its items, opening it again
+// when it closed on its own first.
+template <typename OpenMenu>
+void chooseFromSettingsMenu (MenuBar& bar, const juce::String& title, OpenMenu&& openMenu)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        openMenu();
+        ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }));
+
+        if (clickMenuItem (menuWindowsOf (bar).front(), title))
+            return;
+    }
+
+    FAIL() << "the menu kept closing before " << title << " could be clicked";
+}
+
+// The same two seconds of a sine through the chain, from the same starting state.
+std::vector<float> renderSound (QLXAudioProcessor& p)
+{
+    QLXAudioProcessorTestAccess::rngState (p) = 0x2468ace1u;
+    p.prepareToPlay (48000.0, 512);
+
+    std::vector<float> out;
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+
+    for (int b = 0; b < 16; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                block.setSample (ch, i, 0.5f * std::sin (0.031f * (float) (b * 512 + i)));
+
+        p.processBlock (block, midi);
+        out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + 512);
+    }
+
+    return out;
+}
+
+class EditorWindow : public CleanPreferences
+{
+protected:
+    void SetUp() override
+    {
+        if (! guitest::hasDisplayVariable())
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+
+        CleanPreferences::SetUp();
+    }
+};
+} // namespace
+
+TEST_F (EditorWindow, UndoAndRedoButtonsBringBackTheKnobAndTheSound)
+{
+    ShownEditor shown ({ 40, 40 });
+    ASSERT_TRUE (shown.editor->isShowing());
+
+    const auto before = renderSound (shown.processor);
+    auto& knob = QLXGUITestAccess::knob (shown.panel(), paneltest::bits);
+    auto pointer = shown.pointer();
+
+    // Drag the Bits knob up.
+    const auto start = pointer.centreOf (knob);
+    pointer.send (start, false);
+    pointer.send (start, true);
+
+    for (int step = 1; step <= 8; ++step)
+        pointer.send (start + juce::Point<float> (0.0f, -5.0f * (float) step), true);
+
+    pointer.send (start + juce::Point<float> (0.0f, -40.0f), false);
+
+    const auto dragged = knob.getValue();
+    ASSERT_GT (dragged, 12.0);
+    const auto afterDrag = renderSound (shown.processor);
+    ASSERT_NE (afterDrag, before);
+
+    auto& undo = BarAccess::undoButton (shown.bar());
+    auto& redo = BarAccess::redoButton (shown.bar());
+    ASSERT_TRUE (pumpUntil ([&] { return undo.isEnabled(); }, 1000)); // within a tick or so
+
+    pointer.click (undo);
+    EXPECT_TRUE (pumpUntil ([&] { return knob.getValue() == 12.0; }));
+    EXPECT_EQ (qlxtest::value (shown.processor, "bits"), 12.0f);
+    EXPECT_EQ (renderSound (shown.processor), before);
+
+    ASSERT_TRUE (pumpUntil ([&] { return redo.isEnabled() && ! undo.isEnabled(); }, 1000));
+    pointer.click (redo);
+    EXPECT_TRUE (pumpUntil ([&] { return knob.getValue() == dragged; }));
+    EXPECT_EQ (renderSound (shown.processor), afterDrag);
+}
+
+TEST_F (EditorWindow, SettingsMenuOpensFromTheGearAndPicking150PercentResizesTheWindow)
+{
+    ShownEditor shown ({ 40, 40 });
+    shown.bringToFront();
+    auto pointer = shown.pointer();
+    auto& bar = shown.bar();
+
+    pointer.click (BarAccess::settingsButton (bar));
+    ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }));
+    auto* menu = menuWindowsOf (bar).front();
+
+    // What is on screen: the header, the five scales with 100 % in bold, and the switch.
+    for (auto* title : { "Display Size", "50%", "75%", "100%", "125%", "150%", "Make Default" })
+        EXPECT_NE (menuItemTitled (*menu, title), nullptr) << title;
+
+    const auto itemHeight = BarAccess::menuLookAndFeel (bar).itemHeight;
+    EXPECT_EQ (menuItemTitled (*menu, "150%")->getHeight(), itemHeight);
+    guitest::saveArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "settings-menu.png");
+
+    chooseFromSettingsMenu (bar, "150%",
+                            [&]
+                            {
+                                if (menuWindowsOf (bar).empty())
+                                    pointer.click (BarAccess::settingsButton (bar));
+                            });
+
+    AppData metrics;
+    metrics.fillFrom (AppInfo());
+    const auto* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect (shown.editor->getScreenBounds());
+    ASSERT_NE (display, nullptr);
+    const auto expected = detail::defaultWindowSize (metrics, display->userArea, 1.5);
+
+    EXPECT_TRUE (pumpUntil ([&] { return sizeOf (*shown.editor) == expected; }))
+        << "now " << shown.editor->getWidth() << " x " << shown.editor->getHeight();
+    EXPECT_EQ (savedSize (shown.processor), expected);
+    EXPECT_EQ (EditorAccess::guiScalePreset (*shown.editor), Scale::percent150);
+    EXPECT_EQ (visibleMenuWindows(), 0);
+    EXPECT_FALSE (preferencesFile().exists()); // "Make Default" is off
+}
+
+TEST_F (EditorWindow, MakeDefaultReopensTheMenuWithItsTick)
+{
+    ShownEditor shown ({ 40, 40 });
+    shown.bringToFront();
+    auto& bar = shown.bar();
+
+    juce::Component::SafePointer<juce::Component> menu;
+    chooseFromSettingsMenu (bar, "Make Default",
+                            [&]
+                            {
+                                bar.showSettingsMenu();
+                                pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; });
+                                menu = menuWindowsOf (bar).empty() ? nullptr : menuWindowsOf (bar).front();
+                            });
+
+    ASSERT_TRUE (pumpUntil ([&] { return BarAccess::userPreferences (bar).isGuiScaleAutoSaveEnabled(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return menu == nullptr && menuWindowsOf (bar).size() == 1; })); // reopened
+    EXPECT_EQ (BarAccess::userPreferences (bar).getUserSettings()->getValue ("defaultGuiScalePreset"), "100");
+}
+
+// Closing an editor while its menus and dialogs are open ends them with result 0 before the
+// looks they draw with are gone; another instance's menu stays open.
+TEST_F (EditorWindow, ClosingTheEditorWithItsMenuAndADialogOpenLosesNothing)
+{
+    auto first = std::make_unique<ShownEditor> (juce::Point<int> { 40, 40 });
+    ShownEditor second ({ 700, 200 });
+
+    qlxtest::knobGesture (first->processor, "bits", 6.0f, "Edit Bits");
+    const auto stateBefore = first->processor.createFullState().toXmlString();
+
+    first->bringToFront();
+    first->bar().showSettingsMenu();
+    ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (first->bar()).size() == 1; }));
+    second.bar().showSettingsMenu();
+    ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (second.bar()).size() == 1; }));
+    auto* secondMenu = menuWindowsOf (second.bar()).front();
+
+    // A dialog of the first bar, as the preset dialogs open them.
+    int dialogResult = -1;
+    auto* dialog = new juce::AlertWindow ("Save Preset", "Enter a name:", juce::MessageBoxIconType::NoIcon);
+    dialog->setLookAndFeel (&BarAccess::dialogLookAndFeel (first->bar()));
+    dialog->addButton ("Save", 1);
+    dialog->addButton ("Cancel", 0);
+    dialog->setSize (300, 120);
+    first->bar().centerDialogInWindow (*dialog);
+    EXPECT_EQ (dialog->getHeight(), 175); // raised to the minimum height
+    EXPECT_LE (dialog->getBounds().getCentre().getDistanceFrom (first->editor->getScreenBounds().getCentre()), 1);
+    BarAccess::trackDialog (first->bar(), *dialog);
+    dialog->enterModalState (false, juce::ModalCallbackFunction::create ([&] (int r) { dialogResult = r; }), false);
+    juce::Component::SafePointer<juce::AlertWindow> dialogAlive (dialog);
+
+    {
+        StderrCapture output;
+        first->close();
+        const auto printed = output.finish();
+        EXPECT_FALSE (printed.contains ("Assertion failure")) << printed; // e.g. a look still in use
+        EXPECT_EQ (dialogAlive, nullptr);
+    }
+
+    // The other instance's menu is untouched (later the framework may close it when the focus
+    // moves, as it does for any menu).
+    ASSERT_EQ (menuWindowsOf (second.bar()).size(), 1u);
+    EXPECT_EQ (menuWindowsOf (second.bar()).front(), secondMenu);
+
+    pumpMessages (300); // the dismissed menu's and dialog's callbacks run now, and find nothing to do
+    EXPECT_EQ (dialogResult, 0);
+    EXPECT_EQ (first->processor.createFullState().toXmlString(), stateBefore);
+    EXPECT_FALSE (preferencesFile().exists());
+
+    // And the closed instance opens a new editor as before.
+    auto reopened = openEditor (first->processor);
+    EXPECT_NE (reopened, nullptr);
+}
