@@ -405,3 +405,31 @@ TEST (FullState, RepeatedParameterKeepsOnlyTheLastOne)
 
     EXPECT_EQ (mixChildren, 1);
 }
+
+TEST (FullState, StoredNumbersBeyondADouble)
+{
+    // Too small reads as 0, as the framework reads it; too large is no number,
+    // so the parameter takes its default.
+    struct Case
+    {
+        const char* stored;
+        float mix;
+    };
+
+    const Case cases[] = {
+        { "1e-400", 0.0f },  { "-1e-400", 0.0f },  { "0.5e-330", 0.0f },
+        { "1e400", 100.0f }, { "-1e400", 100.0f }, { "1e-310", 0.0f }, // within a double's range, just tiny
+        { "25", 25.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored);
+        QLXAudioProcessor p;
+        setPlain (p, "mix", 50);
+
+        restoreBlock (p, blockWithText (juce::String ("<PARAMETERS><PARAM id=\"mix\" value=\"") + c.stored
+                                        + "\"/></PARAMETERS>"));
+        EXPECT_EQ (value (p, "mix"), c.mix);
+    }
+}
