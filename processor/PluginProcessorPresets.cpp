@@ -34,6 +34,13 @@ const FactoryPreset& factoryRowFor (const juce::String& name)
     return factoryPresets[0];
 }
 
+// Preset names stand for file names, so they compare as the file system
+// compares file names: on Linux "a" never stands for "A".
+bool isSamePresetName (const juce::String& a, const juce::String& b)
+{
+    return juce::File::areFileNamesCaseSensitive() ? a == b : a.equalsIgnoreCase (b);
+}
+
 // Keeps the host hearing silence while a user preset is applied, also when
 // something throws on the way.
 class ScopedProcessingSuspend
@@ -110,7 +117,7 @@ bool QLXAudioProcessor::saveUserPreset (const juce::String& name)
 
 bool QLXAudioProcessor::loadUserPreset (const juce::String& name)
 {
-    const auto file = presetManager.getPresetFile (name);
+    const auto file = presetManager.findExistingPresetFile (name);
 
     if (! file.existsAsFile())
         return false;
@@ -142,7 +149,7 @@ bool QLXAudioProcessor::loadUserPreset (const juce::String& name)
 
 bool QLXAudioProcessor::deleteUserPreset (const juce::String& name)
 {
-    const auto file = presetManager.getPresetFile (name);
+    const auto file = presetManager.findExistingPresetFile (name);
 
     if (! file.existsAsFile())
         return false;
@@ -150,7 +157,7 @@ bool QLXAudioProcessor::deleteUserPreset (const juce::String& name)
     if (! file.deleteFile())
         return false;
 
-    if (isCurrentPresetUser() && getCurrentPresetName().equalsIgnoreCase (name))
+    if (isCurrentPresetUser() && isSamePresetName (getCurrentPresetName(), name))
         setCurrentPresetInfo ("Presets", false, false);
 
     return true;
@@ -161,8 +168,12 @@ bool QLXAudioProcessor::renameUserPreset (const juce::String& oldName, const juc
     if (! presetManager.renamePreset (oldName, newName))
         return false;
 
-    if (isCurrentPresetUser() && getCurrentPresetName().equalsIgnoreCase (oldName))
-        setCurrentPresetInfo (newName, true, false);
+    // The current preset follows its file. Its modified mark stays: the renamed
+    // file does not hold the unsaved edits.
+    const juce::ScopedLock sl (presetInfoLock);
+
+    if (currentPresetIsUser && isSamePresetName (currentPresetName, oldName))
+        currentPresetName = newName;
 
     return true;
 }
