@@ -165,6 +165,11 @@ private:
     juce::CriticalSection presetInfoLock;
     juce::CriticalSection undoLock;
 
+    // Held while a whole state is taken or applied, so a snapshot never mixes two
+    // states. Order: undoLock, stateLock, the callback lock, then the store's lock
+    // or presetInfoLock. Never taken on the audio thread.
+    juce::CriticalSection stateLock;
+
     juce::String currentPresetName { "Presets" };
     bool currentPresetIsUser = false;
     std::atomic<bool> currentPresetModified { false };

@@ -34,6 +34,35 @@ const FactoryPreset& factoryRowFor (const juce::String& name)
     return factoryPresets[0];
 }
 
+// Plain values straight into the parameters, power first, without host gestures.
+void writeFactoryRow (juce::AudioProcessorValueTreeState& store, const FactoryPreset& row)
+{
+    const std::pair<const char*, float> writes[] = {
+        { "power", 1.0f },
+        { "character", row.character },
+        { "bits", row.bits },
+        { "rate", row.rate },
+        { "jitter", row.jitter },
+        { "alias", row.alias },
+        { "drive", row.drive },
+        { "noise", row.noise },
+        { "quantize", row.quantize },
+        { "dither", row.dither },
+        { "mix", row.mix },
+        { "output", row.output },
+    };
+
+    for (const auto& [id, plain] : writes)
+    {
+        if (auto* parameter = store.getParameter (id))
+        {
+            const auto v = parameter->convertTo0to1 (plain);
+            parameter->setValue (v);
+            parameter->sendValueChangedMessageToListeners (v);
+        }
+    }
+}
+
 // Preset names stand for file names, so they compare as the file system
 // compares file names: on Linux "a" never stands for "A".
 bool isSamePresetName (const juce::String& a, const juce::String& b)
@@ -71,42 +100,24 @@ juce::StringArray QLXAudioProcessor::getUserPresetNames() const { return presetM
 void QLXAudioProcessor::applyFactoryPreset (const juce::String& name)
 {
     beginUndoTransaction ("Factory Preset");
-    isRestoringState = true;
 
-    const auto& row = factoryRowFor (name);
-
-    const std::pair<const char*, float> writes[] = {
-        { "power", 1.0f },
-        { "character", row.character },
-        { "bits", row.bits },
-        { "rate", row.rate },
-        { "jitter", row.jitter },
-        { "alias", row.alias },
-        { "drive", row.drive },
-        { "noise", row.noise },
-        { "quantize", row.quantize },
-        { "dither", row.dither },
-        { "mix", row.mix },
-        { "output", row.output },
-    };
-
-    for (const auto& [id, plain] : writes)
     {
-        if (auto* parameter = valueTreeState.getParameter (id))
-        {
-            const auto v = parameter->convertTo0to1 (plain);
-            parameter->setValue (v);
-            parameter->sendValueChangedMessageToListeners (v);
-        }
+        const juce::ScopedLock wholeState (stateLock);
+
+        isRestoringState = true;
+        writeFactoryRow (valueTreeState, factoryRowFor (name));
+        isRestoringState = false;
+
+        setCurrentPresetInfo (name, false, false);
     }
 
-    isRestoringState = false;
-    setCurrentPresetInfo (name, false, false);
     commitUndoTransactionIfNeeded();
 }
 
 bool QLXAudioProcessor::saveUserPreset (const juce::String& name)
 {
+    // The file and the current preset name come from one and the same state.
+    const juce::ScopedLock wholeState (stateLock);
     const bool ok = presetManager.savePreset (name, valueTreeState.copyState());
 
     if (ok)
@@ -136,11 +147,16 @@ bool QLXAudioProcessor::loadUserPreset (const juce::String& name)
     {
         const ScopedProcessingSuspend suspend (*this);
 
-        isRestoringState = true;
-        restoreFullState (tree, false);
-        isRestoringState = false;
+        {
+            const juce::ScopedLock wholeState (stateLock);
 
-        setCurrentPresetInfo (name, true, false);
+            isRestoringState = true;
+            restoreFullState (tree, false);
+            isRestoringState = false;
+
+            setCurrentPresetInfo (name, true, false);
+        }
+
         commitUndoTransactionIfNeeded();
     }
 

@@ -94,6 +94,7 @@ juce::StringArray QLXAudioProcessor::parameterIDList() const
 
 juce::ValueTree QLXAudioProcessor::createFullState()
 {
+    const juce::ScopedLock wholeState (stateLock);
     auto state = valueTreeState.copyState();
 
     if (! state.isValid())
@@ -118,6 +119,7 @@ void QLXAudioProcessor::restoreFullState (const juce::ValueTree& state, bool app
     if (! state.isValid())
         return;
 
+    const juce::ScopedLock wholeState (stateLock);
     const juce::ScopedLock audioLock (getCallbackLock());
 
     // Everything is read before anything changes.
@@ -211,6 +213,9 @@ void QLXAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 void QLXAudioProcessor::setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified)
 {
+    // Name and mark change as one for anyone taking a whole state.
+    const juce::ScopedLock wholeState (stateLock);
+
     {
         const juce::ScopedLock sl (presetInfoLock);
         currentPresetName = name.isEmpty() ? noPresetName : name;

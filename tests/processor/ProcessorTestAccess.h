@@ -39,6 +39,7 @@ struct QLXAudioProcessorTestAccess
     static std::atomic<bool>& isRestoringState (P& p) { return p.isRestoringState; }
     static std::atomic<bool>& isInUndoRedo (P& p) { return p.isInUndoRedo; }
     static std::atomic<bool>& currentPresetModified (P& p) { return p.currentPresetModified; }
+    static juce::CriticalSection& stateLock (P& p) { return p.stateLock; }
     static const AppData& appData (P& p) { return p.appData; }
     static const AppInfo& appInfo (P& p) { return p.appInfo; }
 
