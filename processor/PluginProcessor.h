@@ -88,6 +88,7 @@ private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void moveThroughHistory (bool forward);
     juce::StringArray parameterIDList() const;
+    static uint32_t seedFromTicksAndAddress (uint64_t ticks, uint64_t address) noexcept;
 
     friend struct QLXAudioProcessorTestAccess;
     friend class FullStateUndoAction;
