@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "ScopedRestoringState.h"
 #include "XmlText.h"
 
 namespace
@@ -104,9 +105,10 @@ void QLXAudioProcessor::applyFactoryPreset (const juce::String& name)
     {
         const juce::ScopedLock wholeState (stateLock);
 
-        isRestoringState = true;
-        writeFactoryRow (valueTreeState, factoryRowFor (name));
-        isRestoringState = false;
+        {
+            const ScopedRestoringState restoring (isRestoringState);
+            writeFactoryRow (valueTreeState, factoryRowFor (name));
+        }
 
         setCurrentPresetInfo (name, false, false);
     }
@@ -150,9 +152,10 @@ bool QLXAudioProcessor::loadUserPreset (const juce::String& name)
         {
             const juce::ScopedLock wholeState (stateLock);
 
-            isRestoringState = true;
-            restoreFullState (tree, false);
-            isRestoringState = false;
+            {
+                const ScopedRestoringState restoring (isRestoringState);
+                restoreFullState (tree, false);
+            }
 
             setCurrentPresetInfo (name, true, false);
         }

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "ScopedRestoringState.h"
 
 #include <cmath>
 
@@ -43,9 +44,8 @@ public:
 private:
     void restore (const juce::ValueTree& state)
     {
-        const bool old = processor.isRestoringState.exchange (true);
+        const ScopedRestoringState restoring (processor.isRestoringState, ScopedRestoringState::Afterwards::putBack);
         processor.restoreFullState (state, true);
-        processor.isRestoringState = old;
     }
 
     QLXAudioProcessor& processor;
@@ -123,14 +123,15 @@ void QLXAudioProcessor::moveThroughHistory (bool forward)
     undoBeforeState = {};
     undoTransactionOpen = false;
 
-    isRestoringState = true;
+    {
+        const ScopedRestoringState restoring (isRestoringState);
 
-    if (forward)
-        undoManager.redo();
-    else
-        undoManager.undo();
+        if (forward)
+            undoManager.redo();
+        else
+            undoManager.undo();
+    }
 
-    isRestoringState = false;
     isInUndoRedo = false;
 }
 

@@ -455,3 +455,46 @@ TEST (FullState, StoredNumbersBeyondADouble)
         EXPECT_EQ (value (p, "mix"), c.mix);
     }
 }
+
+TEST (FullState, EditsAfterAnAppliedStateMarkThePreset)
+{
+    // Applying a state or preset keeps its own changes from marking the preset,
+    // and only those: the next edit marks it.
+    using Apply = std::function<void (QLXAudioProcessor&)>;
+    const std::pair<const char*, Apply> applies[] = {
+        { "factory preset", [] (QLXAudioProcessor& q) { q.applyFactoryPreset ("Vintage Sampler"); } },
+        { "user preset",
+          [] (QLXAudioProcessor& q)
+          {
+              ASSERT_TRUE (q.saveUserPreset ("Mine"));
+              setPlain (q, "drive", 3);
+              ASSERT_TRUE (q.loadUserPreset ("Mine"));
+          } },
+        { "undo",
+          [] (QLXAudioProcessor& q)
+          {
+              knobGesture (q, "drive", 3);
+              q.performUndo();
+          } },
+        { "redo",
+          [] (QLXAudioProcessor& q)
+          {
+              knobGesture (q, "drive", 3);
+              q.performUndo();
+              q.performRedo();
+          } },
+        { "host restore", [] (QLXAudioProcessor& q) { restoreBlock (q, stateBlock (q)); } },
+    };
+
+    for (const auto& [what, apply] : applies)
+    {
+        SCOPED_TRACE (what);
+        QLXAudioProcessor p;
+        apply (p);
+        Access::currentPresetModified (p) = false;
+
+        setPlain (p, "jitter", 40);
+        EXPECT_TRUE (Access::currentPresetModified (p).load());
+        EXPECT_FALSE (Access::isRestoringState (p).load());
+    }
+}
