@@ -87,6 +87,7 @@ public:
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void moveThroughHistory (bool forward);
+    void abandonUndoTransaction();
     juce::StringArray parameterIDList() const;
     static uint32_t seedFromTicksAndAddress (uint64_t ticks, uint64_t address) noexcept;
 

@@ -198,12 +198,7 @@ void QLXAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     restoreFullState (tree, true);
-
-    {
-        const juce::ScopedLock sl (undoLock);
-        undoBeforeState = {};
-        undoTransactionOpen = false;
-    }
+    abandonUndoTransaction();
 
     {
         const juce::ScopedLock sl (undoLock);

@@ -93,6 +93,13 @@ void QLXAudioProcessor::commitUndoTransactionIfNeeded()
     undoManager.perform (new FullStateUndoAction (*this, before, after));
 }
 
+void QLXAudioProcessor::abandonUndoTransaction()
+{
+    const juce::ScopedLock sl (undoLock);
+    undoBeforeState = {};
+    undoTransactionOpen = false;
+}
+
 bool QLXAudioProcessor::canUndo() const
 {
     const juce::ScopedLock sl (undoLock);
@@ -120,8 +127,7 @@ void QLXAudioProcessor::moveThroughHistory (bool forward)
         return;
 
     // Whatever was begun before the undo or redo records nothing.
-    undoBeforeState = {};
-    undoTransactionOpen = false;
+    abandonUndoTransaction();
 
     {
         const ScopedRestoringState restoring (isRestoringState);
