@@ -172,7 +172,10 @@ private:
     // or presetInfoLock. Never taken on the audio thread.
     juce::CriticalSection stateLock;
 
-    juce::String currentPresetName { "Presets" };
+    // The current preset's name when none is chosen (the presets folder has its own).
+    static constexpr const char* noPresetName = "Presets";
+
+    juce::String currentPresetName { noPresetName };
     bool currentPresetIsUser = false;
     std::atomic<bool> currentPresetModified { false };
     std::atomic<bool> isRestoringState { false };

@@ -177,7 +177,7 @@ bool QLXAudioProcessor::deleteUserPreset (const juce::String& name)
         return false;
 
     if (isCurrentPresetUser() && isSamePresetName (getCurrentPresetName(), name))
-        setCurrentPresetInfo ("Presets", false, false);
+        setCurrentPresetInfo (noPresetName, false, false);
 
     return true;
 }

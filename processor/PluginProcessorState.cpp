@@ -14,8 +14,6 @@ const juce::Identifier windowWidthKey ("uiSavedWindowWidth");
 const juce::Identifier windowHeightKey ("uiSavedWindowHeight");
 const juce::Identifier windowSizeSetKey ("uiSavedWindowSizeSet");
 
-const juce::String noPresetName ("Presets");
-
 // A size from a stored state is used only when it is a positive number that a
 // float holds: NaN, infinities, non-positive and huge values count as absent.
 bool isUsableSize (double value)
