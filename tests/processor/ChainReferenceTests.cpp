@@ -314,13 +314,13 @@ void randomChange (QLXAudioProcessor& p, std::mt19937& gen)
         param->setValueNotifyingHost (unit (gen));
     }
     else if (what == 6)
-        setPlainValue (p, "character", static_cast<float> (gen() % 6));
+        qlxtest::setPlain (p, "character", static_cast<float> (gen() % 6));
     else if (what == 7)
-        setPlainValue (p, "bits", static_cast<float> (1 + gen() % 24));
+        qlxtest::setPlain (p, "bits", static_cast<float> (1 + gen() % 24));
     else if (what == 8)
-        setPlainValue (p, gen() % 2 ? "quantize" : "dither", static_cast<float> (gen() % 3));
+        qlxtest::setPlain (p, gen() % 2 ? "quantize" : "dither", static_cast<float> (gen() % 3));
     else
-        setPlainValue (p, "power", static_cast<float> (gen() % 2));
+        qlxtest::setPlain (p, "power", static_cast<float> (gen() % 2));
 }
 
 void expectSameAsReference (const FactorySetting& start, double sampleRate, bool mono, unsigned seed)
