@@ -22,6 +22,7 @@ juce_add_plugin(QLXCrumblix
 
 file(GLOB QLX_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/processor/*.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/processor/dsp/*.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/panel/*.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/editor/*.cpp")
 

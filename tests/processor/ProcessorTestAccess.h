@@ -43,8 +43,5 @@ struct QLXAudioProcessorTestAccess
     static const AppInfo& appInfo (P& p) { return p.appInfo; }
 
     static const auto& derivedCache (P& p) { return p.derivedCache; }
-    static float nextUniform (P& p) { return p.nextUniform(); }
-    static float uniformFromGeneratorState (uint32_t state) { return P::uniformFromGeneratorState (state); }
-    static float chainTanh (float x) { return P::chainTanh (x); }
-    static bool allowAvxKernel (bool allowed) { return P::allowAvxKernel (allowed); }
+    static qlx::dsp::ChainKernel useChainKernel (qlx::dsp::ChainKernel kernel) { return P::useChainKernel (kernel); }
 };
