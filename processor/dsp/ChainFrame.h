@@ -118,11 +118,11 @@ QLX_ALWAYS_INLINE Lanes shape (Lanes dry, const FrameContext& context, const Fra
 
 // Two cascaded one-pole low-passes, then the alias blend: alias 0 holds the fully
 // filtered signal, alias 100 the unfiltered one.
-QLX_ALWAYS_INLINE Lanes filterBeforeHold (ChainState& state, Lanes x, const FrameCoefficients& k) noexcept
+QLX_ALWAYS_INLINE Lanes filterBeforeHold (ChainState& state, Lanes x, const FrameCoefficients& coefficients) noexcept
 {
-    state.preLowpass1 = (state.preLowpass1 - x) * k.preHoldCoefficient + x;
-    state.preLowpass2 = (state.preLowpass2 - state.preLowpass1) * k.preHoldCoefficient + state.preLowpass1;
-    return (x - state.preLowpass2) * k.aliasShape + state.preLowpass2;
+    state.preLowpass1 = (state.preLowpass1 - x) * coefficients.preHoldCoefficient + x;
+    state.preLowpass2 = (state.preLowpass2 - state.preLowpass1) * coefficients.preHoldCoefficient + state.preLowpass1;
+    return (x - state.preLowpass2) * coefficients.aliasShape + state.preLowpass2;
 }
 
 // One countdown for every channel, so all channels capture at the same instants. Capping
@@ -165,16 +165,16 @@ QLX_ALWAYS_INLINE void tickHoldClock (ChainState& state) noexcept { state.holdCo
 // The held sample smoothed after the hold, blended by alias, and turned down as drive
 // turns it up.
 template <typename Path>
-QLX_ALWAYS_INLINE Lanes filterAfterHold (ChainState& state, const FrameCoefficients& k) noexcept
+QLX_ALWAYS_INLINE Lanes filterAfterHold (ChainState& state, const FrameCoefficients& coefficients) noexcept
 {
     const Lanes held = state.heldSample;
-    state.postLowpass = (state.postLowpass - held) * k.postHoldCoefficient + held;
-    const Lanes blended = (state.postLowpass - held) * k.postHoldBlend + held;
+    state.postLowpass = (state.postLowpass - held) * coefficients.postHoldCoefficient + held;
+    const Lanes blended = (state.postLowpass - held) * coefficients.postHoldBlend + held;
 
     if constexpr (Path::unity)
         return blended;
     else
-        return blended * k.driveCompensation;
+        return blended * coefficients.driveCompensation;
 }
 
 // Noise (coloured for "Sampler" and "DAC") and, for "Broken", crackle that follows the
@@ -262,12 +262,13 @@ QLX_ALWAYS_INLINE Lanes crossfade (ChainState& state, Lanes wet, Lanes weight) n
 
 // Dry/wet mix, output gain, then the power fade between processed and dry.
 template <typename Path>
-QLX_ALWAYS_INLINE Lanes mixAndOutput (Lanes wet, Lanes dry, const FrameCoefficients& k) noexcept
+QLX_ALWAYS_INLINE Lanes mixAndOutput (Lanes wet, Lanes dry, const FrameCoefficients& coefficients) noexcept
 {
     if constexpr (Path::unity && ! Path::checked)
         return (((wet - dry) + dry) - dry) + dry;
     else
-        return finiteOrZero ((((wet - dry) * k.mix + dry) * k.outputGain - dry) * k.power + dry);
+        return finiteOrZero (
+            (((wet - dry) * coefficients.mix + dry) * coefficients.outputGain - dry) * coefficients.power + dry);
 }
 
 template <int NumCh>
@@ -284,11 +285,11 @@ template <int C, int NumCh, typename Path>
 QLX_ALWAYS_INLINE void processFrame (ChainState& state, const FrameContext& context, const FrameIO& io) noexcept
 {
     const auto& derived = context.derived;
-    const auto& k = context.coefficients;
+    const auto& coefficients = context.coefficients;
 
     const Lanes dry = readDry<NumCh> (io);
     const Lanes shaped = shape<C, NumCh, Path> (dry, context, io);
-    const Lanes toHold = filterBeforeHold (state, shaped, k);
+    const Lanes toHold = filterBeforeHold (state, shaped, coefficients);
 
     if (holdClockFires (state, derived))
     {
@@ -298,10 +299,10 @@ QLX_ALWAYS_INLINE void processFrame (ChainState& state, const FrameContext& cont
 
     tickHoldClock (state);
 
-    Lanes wet = filterAfterHold<Path> (state, k);
+    Lanes wet = filterAfterHold<Path> (state, coefficients);
     wet = addNoiseAndCrackle<C, NumCh> (state, wet, context);
-    wet = blockDc<Path> (state, wet, k.dcBlockerCoefficient);
-    wet = crossfade<Path> (state, wet, k.crossfadeWeight);
-    writeOutput<NumCh> (io, mixAndOutput<Path> (wet, dry, k));
+    wet = blockDc<Path> (state, wet, coefficients.dcBlockerCoefficient);
+    wet = crossfade<Path> (state, wet, coefficients.crossfadeWeight);
+    writeOutput<NumCh> (io, mixAndOutput<Path> (wet, dry, coefficients));
 }
 } // namespace qlx::dsp::QLX_LANES
