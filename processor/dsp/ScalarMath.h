@@ -5,8 +5,8 @@
 #include <cstring>
 
 #if defined(__GNUC__)
-    // The chain's small helpers are always inlined, so no vector register ever crosses a call
-    // and the AVX2 build of the loop gets its own copy of each.
+// The chain's small helpers are always inlined, so no vector register ever crosses a call
+// and the AVX2 build of the loop gets its own copy of each.
  #define QLX_ALWAYS_INLINE inline __attribute__ ((always_inline))
 #else
  #define QLX_ALWAYS_INLINE inline

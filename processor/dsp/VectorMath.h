@@ -11,8 +11,8 @@
 #include <limits>
 
 #if defined(__GNUC__)
-    // The eight-wide helpers are always inlined, so no 32-byte vector is ever passed by value
-    // across a call; the warning about their calling convention does not apply.
+// The eight-wide helpers are always inlined, so no 32-byte vector is ever passed by value
+// across a call; the warning about their calling convention does not apply.
  #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
