@@ -75,10 +75,10 @@ TEST (SignalChain, ReferenceValuesAt44100)
 
     processSilence (p, 512);
     const auto& d = Access::derivedCache (p);
-    EXPECT_NEAR (d.cPre, 0.4593613f, 2.0e-7f);
-    EXPECT_NEAR (d.cPost, 0.4554512f, 2.0e-7f);
+    EXPECT_NEAR (d.preHoldCoefficient, 0.4593613f, 2.0e-7f);
+    EXPECT_NEAR (d.postHoldCoefficient, 0.4554512f, 2.0e-7f);
     EXPECT_NEAR (d.aliasShape, 0.6502212f, 2.0e-7f);
-    EXPECT_NEAR (d.period, 3.675f, 1.0e-6f);
+    EXPECT_NEAR (d.holdPeriod, 3.675f, 1.0e-6f);
 
     // Ramp lengths: count the steps of a fresh ramp on each smoother.
     auto stepsToTarget = [] (auto& smoother, float target)
