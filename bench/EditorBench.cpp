@@ -4,8 +4,8 @@
 // same is also measured for real: an editor in a window, its message thread's CPU time over
 // one second of idling.
 
+#include "BenchmarkMain.h"
 #include "PluginEditor.h"
-#include "TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -155,18 +155,4 @@ BENCHMARK (OpenEditorWarm)->Unit (benchmark::kMillisecond);
 BENCHMARK (IdleSecondOfTicks)->Unit (benchmark::kMicrosecond);
 BENCHMARK (IdleSecondInAWindow)->UseManualTime()->Iterations (5)->Unit (benchmark::kMillisecond);
 
-int main (int argc, char** argv)
-{
-    // The editor reads the user's preferences file: keep the real one out of it.
-    const auto home = qlxtest::useTemporaryHome ("qlx-bench");
-
-    if (home == juce::File())
-        return 2;
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    home.deleteRecursively();
-    return 0;
-}
+int main (int argc, char** argv) { return qlxtest::runBenchmarks (argc, argv); }

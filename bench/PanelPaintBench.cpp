@@ -6,6 +6,7 @@
 // software renderer the framework uses on screen. A repaint of some areas is one paint of
 // the whole component tree clipped to those areas, as the framework's peer does it.
 
+#include "BenchmarkMain.h"
 #include "QLXGUI.h"
 
 #include <benchmark/benchmark.h>
@@ -120,11 +121,4 @@ BENCHMARK_CAPTURE (knobDragFrame, bitsAt100, 1.0f, bits)->Unit (benchmark::kMill
 BENCHMARK_CAPTURE (knobDragFrame, bitsAt150, 1.5f, bits)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (knobDragFrame, mixAt100, 1.0f, mix)->Unit (benchmark::kMillisecond);
 
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main (int argc, char** argv) { return qlxtest::runBenchmarks (argc, argv); }

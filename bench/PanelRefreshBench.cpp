@@ -2,6 +2,7 @@
 // The panel is not on screen, so a repaint stops at the panel; what is measured is the
 // tick's own work (reads, compares, label text, repaint requests).
 
+#include "BenchmarkMain.h"
 #include "QLXGUI.h"
 #include "TestHelpers.h"
 
@@ -86,11 +87,4 @@ BENCHMARK_CAPTURE (parameterChangeThenTick, rate, "rate", 8000.0f, 22050.0f);
 BENCHMARK_CAPTURE (tickAfterPolledChange, character, "character", 1.0f, 4.0f);
 BENCHMARK_CAPTURE (tickAfterPolledChange, power, "power", 0.0f, 1.0f);
 
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main (int argc, char** argv) { return qlxtest::runBenchmarks (argc, argv); }

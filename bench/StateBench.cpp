@@ -2,6 +2,7 @@
 // one parameter write, commit), saving and restoring the host block, and the
 // memory that a full undo history holds.
 
+#include "BenchmarkMain.h"
 #include "PluginProcessor.h"
 #include "ProcessorTestAccess.h"
 #include "TestHelpers.h"
@@ -11,17 +12,6 @@
 
 namespace
 {
-struct JuceRuntime
-{
-    juce::ScopedJuceInitialiser_GUI init;
-};
-
-JuceRuntime& runtime()
-{
-    static JuceRuntime r;
-    return r;
-}
-
 // A drive gesture whose value differs from the last one's.
 void knobGesture (QLXAudioProcessor& p, int step)
 {
@@ -31,7 +21,6 @@ void knobGesture (QLXAudioProcessor& p, int step)
 // History kept short (cleared every 1000 steps, outside the timing).
 void BM_KnobGesture (benchmark::State& state)
 {
-    runtime();
     QLXAudioProcessor p;
     auto& history = QLXAudioProcessorTestAccess::undoManager (p);
     int step = 0;
@@ -53,7 +42,6 @@ BENCHMARK (BM_KnobGesture)->Unit (benchmark::kMicrosecond);
 // History full at 30000 steps: every gesture also drops the oldest step.
 void BM_KnobGestureFullHistory (benchmark::State& state)
 {
-    runtime();
     QLXAudioProcessor p;
     int step = 0;
 
@@ -68,7 +56,6 @@ BENCHMARK (BM_KnobGestureFullHistory)->Unit (benchmark::kMicrosecond);
 // A press without a move: two snapshots and a comparison, no step.
 void BM_PressWithoutMove (benchmark::State& state)
 {
-    runtime();
     QLXAudioProcessor p;
 
     for (auto _ : state)
@@ -81,7 +68,6 @@ BENCHMARK (BM_PressWithoutMove)->Unit (benchmark::kMicrosecond);
 
 void BM_GetStateInformation (benchmark::State& state)
 {
-    runtime();
     QLXAudioProcessor p;
     p.applyFactoryPreset ("Vintage Sampler");
     juce::MemoryBlock block;
@@ -98,7 +84,6 @@ BENCHMARK (BM_GetStateInformation)->Unit (benchmark::kMicrosecond);
 
 void BM_SetStateInformation (benchmark::State& state)
 {
-    runtime();
     QLXAudioProcessor source, p;
     juce::MemoryBlock a, b;
     source.applyFactoryPreset ("Vintage Sampler");
@@ -119,8 +104,6 @@ BENCHMARK (BM_SetStateInformation)->Unit (benchmark::kMicrosecond);
 // Heap held by 30000 recorded steps (each changes one parameter).
 void BM_HistoryMemory30000 (benchmark::State& state)
 {
-    runtime();
-
     for (auto _ : state)
     {
         QLXAudioProcessor p;
@@ -144,4 +127,4 @@ void BM_HistoryMemory30000 (benchmark::State& state)
 BENCHMARK (BM_HistoryMemory30000)->Iterations (1)->Unit (benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main (int argc, char** argv) { return qlxtest::runBenchmarks (argc, argv); }
