@@ -35,16 +35,20 @@ QLXAudioProcessor::QLXAudioProcessor()
     rawMix = valueTreeState.getRawParameterValue ("mix");
     rawOutput = valueTreeState.getRawParameterValue ("output");
 
-    // Tick count and address together, so two instances made at the same tick differ.
-    const auto ticks = static_cast<uint64_t> (juce::Time::getHighResolutionTicks());
-    const auto mixed = ticks ^ static_cast<uint64_t> (reinterpret_cast<uintptr_t> (this));
-    rngState = static_cast<uint32_t> (mixed) ^ static_cast<uint32_t> (mixed >> 32);
-
-    if (rngState == 0)
-        rngState = 0x5A17C9E3u; // xorshift would stay at 0 for ever
+    rngState = seedFromTicksAndAddress (static_cast<uint64_t> (juce::Time::getHighResolutionTicks()),
+                                        static_cast<uint64_t> (reinterpret_cast<uintptr_t> (this)));
 
     appData.fillFrom (appInfo);
     presetManager.appData = appData;
+}
+
+// Tick count and address together, so two instances made at the same tick differ.
+uint32_t QLXAudioProcessor::seedFromTicksAndAddress (uint64_t ticks, uint64_t address) noexcept
+{
+    const auto mixed = ticks ^ address;
+    const auto seed = static_cast<uint32_t> (mixed) ^ static_cast<uint32_t> (mixed >> 32);
+
+    return seed != 0 ? seed : 0x5A17C9E3u; // xorshift would stay at 0 for ever
 }
 
 QLXAudioProcessor::~QLXAudioProcessor()

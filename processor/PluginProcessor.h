@@ -87,7 +87,9 @@ public:
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void moveThroughHistory (bool forward);
+    void abandonUndoTransaction();
     juce::StringArray parameterIDList() const;
+    static uint32_t seedFromTicksAndAddress (uint64_t ticks, uint64_t address) noexcept;
 
     friend struct QLXAudioProcessorTestAccess;
     friend class FullStateUndoAction;
@@ -165,7 +167,15 @@ private:
     juce::CriticalSection presetInfoLock;
     juce::CriticalSection undoLock;
 
-    juce::String currentPresetName { "Presets" };
+    // Held while a whole state is taken or applied, so a snapshot never mixes two
+    // states. Order: undoLock, stateLock, the callback lock, then the store's lock
+    // or presetInfoLock. Never taken on the audio thread.
+    juce::CriticalSection stateLock;
+
+    // The current preset's name when none is chosen (the presets folder has its own).
+    static constexpr const char* noPresetName = "Presets";
+
+    juce::String currentPresetName { noPresetName };
     bool currentPresetIsUser = false;
     std::atomic<bool> currentPresetModified { false };
     std::atomic<bool> isRestoringState { false };

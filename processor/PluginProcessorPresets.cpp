@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "ScopedRestoringState.h"
 #include "XmlText.h"
 
 namespace
@@ -34,6 +35,42 @@ const FactoryPreset& factoryRowFor (const juce::String& name)
     return factoryPresets[0];
 }
 
+// Plain values straight into the parameters, power first, without host gestures.
+void writeFactoryRow (juce::AudioProcessorValueTreeState& store, const FactoryPreset& row)
+{
+    const std::pair<const char*, float> writes[] = {
+        { "power", 1.0f },
+        { "character", row.character },
+        { "bits", row.bits },
+        { "rate", row.rate },
+        { "jitter", row.jitter },
+        { "alias", row.alias },
+        { "drive", row.drive },
+        { "noise", row.noise },
+        { "quantize", row.quantize },
+        { "dither", row.dither },
+        { "mix", row.mix },
+        { "output", row.output },
+    };
+
+    for (const auto& [id, plain] : writes)
+    {
+        if (auto* parameter = store.getParameter (id))
+        {
+            const auto v = parameter->convertTo0to1 (plain);
+            parameter->setValue (v);
+            parameter->sendValueChangedMessageToListeners (v);
+        }
+    }
+}
+
+// Preset names stand for file names, so they compare as the file system
+// compares file names: on Linux "a" never stands for "A".
+bool isSamePresetName (const juce::String& a, const juce::String& b)
+{
+    return juce::File::areFileNamesCaseSensitive() ? a == b : a.equalsIgnoreCase (b);
+}
+
 // Keeps the host hearing silence while a user preset is applied, also when
 // something throws on the way.
 class ScopedProcessingSuspend
@@ -64,42 +101,25 @@ juce::StringArray QLXAudioProcessor::getUserPresetNames() const { return presetM
 void QLXAudioProcessor::applyFactoryPreset (const juce::String& name)
 {
     beginUndoTransaction ("Factory Preset");
-    isRestoringState = true;
 
-    const auto& row = factoryRowFor (name);
-
-    const std::pair<const char*, float> writes[] = {
-        { "power", 1.0f },
-        { "character", row.character },
-        { "bits", row.bits },
-        { "rate", row.rate },
-        { "jitter", row.jitter },
-        { "alias", row.alias },
-        { "drive", row.drive },
-        { "noise", row.noise },
-        { "quantize", row.quantize },
-        { "dither", row.dither },
-        { "mix", row.mix },
-        { "output", row.output },
-    };
-
-    for (const auto& [id, plain] : writes)
     {
-        if (auto* parameter = valueTreeState.getParameter (id))
+        const juce::ScopedLock wholeState (stateLock);
+
         {
-            const auto v = parameter->convertTo0to1 (plain);
-            parameter->setValue (v);
-            parameter->sendValueChangedMessageToListeners (v);
+            const ScopedRestoringState restoring (isRestoringState);
+            writeFactoryRow (valueTreeState, factoryRowFor (name));
         }
+
+        setCurrentPresetInfo (name, false, false);
     }
 
-    isRestoringState = false;
-    setCurrentPresetInfo (name, false, false);
     commitUndoTransactionIfNeeded();
 }
 
 bool QLXAudioProcessor::saveUserPreset (const juce::String& name)
 {
+    // The file and the current preset name come from one and the same state.
+    const juce::ScopedLock wholeState (stateLock);
     const bool ok = presetManager.savePreset (name, valueTreeState.copyState());
 
     if (ok)
@@ -110,7 +130,7 @@ bool QLXAudioProcessor::saveUserPreset (const juce::String& name)
 
 bool QLXAudioProcessor::loadUserPreset (const juce::String& name)
 {
-    const auto file = presetManager.getPresetFile (name);
+    const auto file = presetManager.findExistingPresetFile (name);
 
     if (! file.existsAsFile())
         return false;
@@ -129,11 +149,17 @@ bool QLXAudioProcessor::loadUserPreset (const juce::String& name)
     {
         const ScopedProcessingSuspend suspend (*this);
 
-        isRestoringState = true;
-        restoreFullState (tree, false);
-        isRestoringState = false;
+        {
+            const juce::ScopedLock wholeState (stateLock);
 
-        setCurrentPresetInfo (name, true, false);
+            {
+                const ScopedRestoringState restoring (isRestoringState);
+                restoreFullState (tree, false);
+            }
+
+            setCurrentPresetInfo (name, true, false);
+        }
+
         commitUndoTransactionIfNeeded();
     }
 
@@ -142,7 +168,7 @@ bool QLXAudioProcessor::loadUserPreset (const juce::String& name)
 
 bool QLXAudioProcessor::deleteUserPreset (const juce::String& name)
 {
-    const auto file = presetManager.getPresetFile (name);
+    const auto file = presetManager.findExistingPresetFile (name);
 
     if (! file.existsAsFile())
         return false;
@@ -150,8 +176,8 @@ bool QLXAudioProcessor::deleteUserPreset (const juce::String& name)
     if (! file.deleteFile())
         return false;
 
-    if (isCurrentPresetUser() && getCurrentPresetName().equalsIgnoreCase (name))
-        setCurrentPresetInfo ("Presets", false, false);
+    if (isCurrentPresetUser() && isSamePresetName (getCurrentPresetName(), name))
+        setCurrentPresetInfo (noPresetName, false, false);
 
     return true;
 }
@@ -161,8 +187,12 @@ bool QLXAudioProcessor::renameUserPreset (const juce::String& oldName, const juc
     if (! presetManager.renamePreset (oldName, newName))
         return false;
 
-    if (isCurrentPresetUser() && getCurrentPresetName().equalsIgnoreCase (oldName))
-        setCurrentPresetInfo (newName, true, false);
+    // The current preset follows its file. Its modified mark stays: the renamed
+    // file does not hold the unsaved edits.
+    const juce::ScopedLock sl (presetInfoLock);
+
+    if (currentPresetIsUser && isSamePresetName (currentPresetName, oldName))
+        currentPresetName = newName;
 
     return true;
 }

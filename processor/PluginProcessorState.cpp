@@ -14,8 +14,6 @@ const juce::Identifier windowWidthKey ("uiSavedWindowWidth");
 const juce::Identifier windowHeightKey ("uiSavedWindowHeight");
 const juce::Identifier windowSizeSetKey ("uiSavedWindowSizeSet");
 
-const juce::String noPresetName ("Presets");
-
 // A size from a stored state is used only when it is a positive number that a
 // float holds: NaN, infinities, non-positive and huge values count as absent.
 bool isUsableSize (double value)
@@ -94,6 +92,7 @@ juce::StringArray QLXAudioProcessor::parameterIDList() const
 
 juce::ValueTree QLXAudioProcessor::createFullState()
 {
+    const juce::ScopedLock wholeState (stateLock);
     auto state = valueTreeState.copyState();
 
     if (! state.isValid())
@@ -118,6 +117,7 @@ void QLXAudioProcessor::restoreFullState (const juce::ValueTree& state, bool app
     if (! state.isValid())
         return;
 
+    const juce::ScopedLock wholeState (stateLock);
     const juce::ScopedLock audioLock (getCallbackLock());
 
     // Everything is read before anything changes.
@@ -196,12 +196,7 @@ void QLXAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     restoreFullState (tree, true);
-
-    {
-        const juce::ScopedLock sl (undoLock);
-        undoBeforeState = {};
-        undoTransactionOpen = false;
-    }
+    abandonUndoTransaction();
 
     {
         const juce::ScopedLock sl (undoLock);
@@ -211,6 +206,9 @@ void QLXAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 void QLXAudioProcessor::setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified)
 {
+    // Name and mark change as one for anyone taking a whole state.
+    const juce::ScopedLock wholeState (stateLock);
+
     {
         const juce::ScopedLock sl (presetInfoLock);
         currentPresetName = name.isEmpty() ? noPresetName : name;

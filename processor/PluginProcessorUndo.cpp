@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "ScopedRestoringState.h"
 
 #include <cmath>
 
@@ -43,9 +44,8 @@ public:
 private:
     void restore (const juce::ValueTree& state)
     {
-        const bool old = processor.isRestoringState.exchange (true);
+        const ScopedRestoringState restoring (processor.isRestoringState, ScopedRestoringState::Afterwards::putBack);
         processor.restoreFullState (state, true);
-        processor.isRestoringState = old;
     }
 
     QLXAudioProcessor& processor;
@@ -93,6 +93,13 @@ void QLXAudioProcessor::commitUndoTransactionIfNeeded()
     undoManager.perform (new FullStateUndoAction (*this, before, after));
 }
 
+void QLXAudioProcessor::abandonUndoTransaction()
+{
+    const juce::ScopedLock sl (undoLock);
+    undoBeforeState = {};
+    undoTransactionOpen = false;
+}
+
 bool QLXAudioProcessor::canUndo() const
 {
     const juce::ScopedLock sl (undoLock);
@@ -120,17 +127,17 @@ void QLXAudioProcessor::moveThroughHistory (bool forward)
         return;
 
     // Whatever was begun before the undo or redo records nothing.
-    undoBeforeState = {};
-    undoTransactionOpen = false;
+    abandonUndoTransaction();
 
-    isRestoringState = true;
+    {
+        const ScopedRestoringState restoring (isRestoringState);
 
-    if (forward)
-        undoManager.redo();
-    else
-        undoManager.undo();
+        if (forward)
+            undoManager.redo();
+        else
+            undoManager.undo();
+    }
 
-    isRestoringState = false;
     isInUndoRedo = false;
 }
 

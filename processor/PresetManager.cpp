@@ -40,19 +40,40 @@ bool PresetManager::presetExistsInList (const juce::StringArray& listedNames, co
     return false;
 }
 
-juce::File PresetManager::getPresetFile (const juce::String& presetName) const
+// A listed name acts on the very file it was listed from, even where the name
+// rule would map it elsewhere ("Lead " of "Lead .xml", other scripts, hidden
+// files). Taken from the folder itself, so it is always a child of it.
+juce::File PresetManager::findListedPresetFile (const juce::String& presetName) const
 {
     const auto folder = getPresetsDirectory();
 
-    // A listed name acts on the very file it was listed from, even where the
-    // name rule would map it elsewhere ("Lead " of "Lead .xml", other scripts,
-    // hidden files). Taken from the folder itself, so it is always a child of it.
     if (folder.isDirectory())
         for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.xml"))
             if (file.getFileNameWithoutExtension() == presetName)
                 return file;
 
-    return folder.getChildFile (fileNameForPreset (presetName));
+    return {};
+}
+
+juce::File PresetManager::getPresetFile (const juce::String& presetName) const
+{
+    const auto listed = findListedPresetFile (presetName);
+    return listed != juce::File() ? listed : getPresetsDirectory().getChildFile (fileNameForPreset (presetName));
+}
+
+juce::File PresetManager::findExistingPresetFile (const juce::String& presetName) const
+{
+    const auto listed = findListedPresetFile (presetName);
+
+    if (listed != juce::File())
+        return listed;
+
+    const auto ruleFile = getPresetsDirectory().getChildFile (fileNameForPreset (presetName));
+
+    if (ruleFile.getFileNameWithoutExtension() == presetName && ruleFile.existsAsFile())
+        return ruleFile;
+
+    return {};
 }
 
 bool PresetManager::savePreset (const juce::String& presetName, const juce::ValueTree& state)
@@ -90,7 +111,7 @@ juce::StringArray PresetManager::getUserPresetNames() const
 
 bool PresetManager::renamePreset (const juce::String& oldName, const juce::String& newName)
 {
-    const auto from = getPresetFile (oldName);
+    const auto from = findExistingPresetFile (oldName);
     const auto to = getPresetFile (newName);
 
     if (! from.existsAsFile())

@@ -18,6 +18,12 @@ public:
     // name goes through the file-name rule. Never resolves outside the folder.
     juce::File getPresetFile (const juce::String& presetName) const;
 
+    // The file of a preset that is there to act on (load, delete, rename from):
+    // a listed file carrying the name exactly, else the rule's file only when its
+    // name is the name itself, so a name whose file has gone never reaches
+    // another preset ("Lead " onto "Lead.xml"). juce::File() when there is none.
+    juce::File findExistingPresetFile (const juce::String& presetName) const;
+
     bool savePreset (const juce::String& presetName, const juce::ValueTree& state);
     juce::StringArray getUserPresetNames() const;
     bool renamePreset (const juce::String& oldName, const juce::String& newName);
@@ -34,5 +40,7 @@ public:
     AppData appData;
 
 private:
+    juce::File findListedPresetFile (const juce::String& presetName) const;
+
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

@@ -171,6 +171,59 @@ juce::ValueTree treeFromOutsideXml (const juce::XmlElement& xml)
     return tree;
 }
 
+namespace
+{
+// Whether a decimal number as std::from_chars reads it from [begin, end), one
+// that a double cannot hold, is too small rather than too large: the first
+// non-zero digit lies below the units place once the exponent is applied.
+bool isBelowEveryDouble (const char* begin, const char* end)
+{
+    constexpr long long farBeyond = 1000000; // powers of ten far past any double: counting stops there
+
+    auto* c = begin;
+
+    if (c != end && *c == '-')
+        ++c;
+
+    long long magnitude = 0; // power of ten of the first non-zero digit
+    bool pointSeen = false, nonZeroSeen = false;
+
+    for (; c != end && (*c == '.' || (*c >= '0' && *c <= '9')); ++c)
+    {
+        if (*c == '.')
+            pointSeen = true;
+        else if (! nonZeroSeen)
+        {
+            if (pointSeen)
+                magnitude = juce::jmax (magnitude - 1, -farBeyond);
+
+            nonZeroSeen = *c != '0';
+        }
+        else if (! pointSeen)
+            magnitude = juce::jmin (magnitude + 1, farBeyond);
+    }
+
+    long long exponent = 0;
+
+    if (c != end && (*c == 'e' || *c == 'E'))
+    {
+        ++c;
+        const bool negative = c != end && *c == '-';
+
+        if (c != end && (*c == '-' || *c == '+'))
+            ++c;
+
+        for (; c != end && *c >= '0' && *c <= '9'; ++c)
+            exponent = juce::jmin (exponent * 10 + (*c - '0'), farBeyond);
+
+        if (negative)
+            exponent = -exponent;
+    }
+
+    return magnitude + exponent < 0;
+}
+} // namespace
+
 double numberFromVar (const juce::var& value, double fallback)
 {
     if (value.isVoid())
@@ -189,8 +242,9 @@ double numberFromVar (const juce::var& value, double fallback)
     double result = 0.0;
     const auto [stop, error] = std::from_chars (start, end, result);
 
+    // Too small reads as 0, as the framework reads it; too large is no number.
     if (error == std::errc::result_out_of_range)
-        return std::numeric_limits<double>::quiet_NaN();
+        return isBelowEveryDouble (start, stop) ? 0.0 : std::numeric_limits<double>::quiet_NaN();
 
     return error == std::errc() ? result : 0.0;
 }

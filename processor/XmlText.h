@@ -33,8 +33,8 @@ juce::ValueTree treeFromOutsideXml (const juce::XmlElement& xml);
 // A number from a tree value that may be text from outside. Text is read the
 // framework's way (leading space and '+' skipped, the longest number at the
 // start, 0 when there is none) but without its integer overflow on long
-// exponents; a number too large or too small for a double comes back as NaN.
-// A value that is not there gives fallback.
+// exponents; a number too large for a double comes back as NaN, one too small
+// for it as 0. A value that is not there gives fallback.
 double numberFromVar (const juce::var& value, double fallback);
 
 // The number of '<' in the text that saving this tree gives once every one of

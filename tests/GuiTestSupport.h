@@ -1,16 +1,15 @@
 #pragma once
 
+#include "RealInput.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
+#include <functional>
 
-namespace juce
-{
-// The framework's own message pump step (Linux). Modal loops are off in this build, so
-// runDispatchLoopUntil does not exist; this is what it would call.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+// The run loop's own entry points, as the framework's plug-in wrappers use them.
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 // Helpers for the tests that render components or drive real windows.
 namespace guitest
@@ -21,93 +20,159 @@ inline bool hasDisplayVariable()
     return display != nullptr && *display != 0;
 }
 
-inline void pumpMessages (int milliseconds)
+// Runs the message loop as a plug-in host's run loop does: every file descriptor's callback
+// (the message queue, the X connection) gets its turn each time, not only once the
+// descriptor is readable. The X callback then also handles events that a round trip has
+// already taken off the socket into Xlib's queue, which would otherwise lie there until
+// the next X traffic arrives.
+inline void dispatchPendingMessages()
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
+    for (auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
 }
 
-// Pumps messages until the condition holds or the time is up; returns whether it held.
-template <typename Condition>
-bool pumpUntil (Condition&& condition, int timeoutMs = 3000)
+// Delivers what the message loop holds (asynchronous clicks, timers, window events) until
+// the condition holds or the time is up; says whether the condition held.
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 3000)
 {
-    const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
 
-    while (! condition())
+    for (;;)
     {
-        if (juce::Time::getMillisecondCounter() > giveUp)
+        dispatchPendingMessages();
+
+        if (condition())
+            return true;
+
+        if (juce::Time::getMillisecondCounter() >= giveUp)
             return false;
 
-        pumpMessages (5);
+        juce::Thread::sleep (1);
     }
-
-    return true;
 }
 
-// Sends mouse input through a window's peer, as the windowing system does: the framework
-// finds the component under the pointer itself.
+inline void pumpMessages (int milliseconds)
+{
+    pumpUntil ([] { return false; }, milliseconds);
+}
+
+// Gestures of the real pointer on the screen, through the X server (see RealInput). Each
+// gesture goes to the server as one batch and returns once the toolkit has seen all of it.
 struct Pointer
 {
-    juce::ComponentPeer& peer;
-    juce::Component& top;
-    juce::int64 time = juce::Time::currentTimeMillis();
+    RealInput& input;
 
-    void send (juce::Point<float> windowPosition, bool buttonDown)
+    static juce::Point<int> centreOf (juce::Component& c)
     {
-        const auto mods =
-            buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        time += 20;
-
-        // The framework also polls the system's pointer (menus, fake moves): keep it with the events.
-        juce::Desktop::setMousePosition (peer.getComponent().localPointToGlobal (windowPosition).roundToInt());
-        juce::ModifierKeys::currentModifiers = mods; // as the windowing system's event handler sets them
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, windowPosition, mods,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                               time);
-        pumpMessages (5);
+        return c.localPointToGlobal (c.getLocalBounds().getCentre());
     }
 
-    juce::Point<float> centreOf (juce::Component& c) const
+    void click (juce::Point<int> at)
     {
-        return top.getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+        moveTo (at);
+        input.pressButton();
+        input.releaseButton();
+        waitUntilSeen (at);
     }
 
-    void click (juce::Component& c)
+    void click (juce::Component& c) { click (centreOf (c)); }
+
+    void drag (juce::Point<int> from, juce::Point<int> to, int steps)
     {
-        const auto at = centreOf (c);
-        send (at, false);
-        send (at, true);
-        send (at, false);
+        moveTo (from);
+        input.pressButton();
+
+        for (int step = 1; step <= steps; ++step)
+            moveTo (from + (to - from) * step / steps);
+
+        input.releaseButton();
+        waitUntilSeen (to);
+    }
+
+    void hover (juce::Point<int> at)
+    {
+        moveTo (at);
+        input.flush();
+        auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+        const bool seen = pumpUntil ([&] { return mouse.getScreenPosition().roundToInt() == at; }, 10000);
+        ASSERT_TRUE (seen) << "the window never saw the pointer arrive at " << at.toString();
+    }
+
+    // Out of the way: a window that opens under the pointer gets crossing events for it.
+    void park()
+    {
+        const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+        moveTo (screen.getBottomRight() - juce::Point<int> (1, 1));
+        input.flush();
+    }
+
+private:
+    void moveTo (juce::Point<int> logical)
+    {
+        const auto physical = juce::Desktop::getInstance().getDisplays().logicalToPhysical (logical);
+        input.moveTo (physical.x, physical.y);
+    }
+
+    // The toolkit has seen a gesture once it counted its press, the button is up again and
+    // the pointer rests where the gesture ended.
+    void waitUntilSeen (juce::Point<int> end)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        auto mouse = desktop.getMainMouseSource();
+        const int pressesBefore = desktop.getMouseButtonClickCounter();
+
+        input.flush();
+        const bool seen = pumpUntil (
+            [&]
+            {
+                return desktop.getMouseButtonClickCounter() > pressesBefore && ! mouse.isDragging()
+                       && mouse.getScreenPosition().roundToInt() == end;
+            },
+            10000);
+
+        ASSERT_TRUE (seen) << "the window never saw the gesture end at " << end.toString();
     }
 };
 
-// The window manager maps, places and may resize a window some time after it is shown (later
-// on a loaded machine): pointer positions are only taken once the window's screen bounds have
-// stayed put for a while.
-inline void waitForSettledWindow (juce::Component& window, juce::Component& content)
+// A component shown in a desktop window of its own, as a host shows a plug-in's editor. The
+// native window is made only once its size and place are final: one made at the default
+// size first can be mapped by a busy window manager at that size.
+inline std::unique_ptr<juce::DocumentWindow> showInWindow (juce::Component& content, juce::Point<int> topLeft)
+{
+    auto window = std::make_unique<juce::DocumentWindow> ("QLX Crumblix", juce::Colours::black, 0, false);
+    window->setUsingNativeTitleBar (true);
+    window->setContentNonOwned (&content, true);
+    window->setTopLeftPosition (topLeft);
+    window->addToDesktop();
+    window->setVisible (true);
+    window->toFront (true);
+    return window;
+}
+
+// The window manager maps, places, may resize and then focuses a window some time after it
+// is shown (later on a loaded machine). Positions are only taken once the window has the
+// keyboard focus and its screen bounds have stayed put for a while.
+inline bool waitForSettledWindow (juce::Component& window, juce::Component& content)
 {
     auto last = window.getScreenBounds();
     auto stableSince = juce::Time::getMillisecondCounter();
-    const auto giveUp = stableSince + 5000;
 
-    while (juce::Time::getMillisecondCounter() < giveUp)
-    {
-        pumpMessages (20);
-        const auto now = window.getScreenBounds();
+    return pumpUntil (
+        [&]
+        {
+            const auto now = window.getScreenBounds();
 
-        if (now != last)
-        {
-            last = now;
-            stableSince = juce::Time::getMillisecondCounter();
-        }
-        else if (content.isShowing() && juce::Time::getMillisecondCounter() - stableSince >= 300)
-        {
-            return;
-        }
-    }
+            if (now != last)
+            {
+                last = now;
+                stableSince = juce::Time::getMillisecondCounter();
+                return false;
+            }
+
+            return content.isShowing() && juce::Process::isForegroundProcess()
+                   && juce::Time::getMillisecondCounter() - stableSince >= 300;
+        },
+        10000);
 }
 
 // Rendered images land in the build's test-artifacts folder for a person to look at.

@@ -4,6 +4,26 @@
 #include <cstdlib>
 #include <string>
 
+namespace
+{
+// Every test starts from an empty home folder, so no test sees what another one
+// left there (presets, preferences) and the order of tests never matters.
+class FreshHomeForEachTest : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit FreshHomeForEachTest (juce::File homeFolder) : home (std::move (homeFolder)) {}
+
+    void OnTestStart (const ::testing::TestInfo&) override
+    {
+        for (const auto& entry : home.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            entry.deleteRecursively();
+    }
+
+private:
+    juce::File home;
+};
+} // namespace
+
 int main (int argc, char** argv)
 {
     // Presets and preferences live under $HOME: never let a test touch the real one.
@@ -18,6 +38,7 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI juce;
         ::testing::InitGoogleTest (&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append (new FreshHomeForEachTest (juce::File (homeTemplate)));
         result = RUN_ALL_TESTS();
     }
 

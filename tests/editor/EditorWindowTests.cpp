@@ -1,4 +1,4 @@
-// The editor in real windows under Xvfb, driven with pointer events through the windows' peers.
+// The editor in real windows under Xvfb, driven with the X server's own pointer.
 
 #include "EditorTestSupport.h"
 #include "panel/PanelTestSupport.h"
@@ -9,6 +9,7 @@ using namespace editortest;
 using guitest::Pointer;
 using guitest::pumpMessages;
 using guitest::pumpUntil;
+using guitest::RealInput;
 
 namespace
 {
@@ -18,16 +19,13 @@ struct ShownEditor
     QLXAudioProcessor processor;
     std::unique_ptr<QLXAudioProcessorEditor> editor;
     std::unique_ptr<juce::DocumentWindow> window;
+    bool settled = false;
 
     explicit ShownEditor (juce::Point<int> position)
     {
         editor = openEditor (processor);
-        window = std::make_unique<juce::DocumentWindow> ("QLX Crumblix", juce::Colours::black, 0, true);
-        window->setUsingNativeTitleBar (true);
-        window->setContentNonOwned (editor.get(), true);
-        window->setTopLeftPosition (position);
-        window->setVisible (true);
-        guitest::waitForSettledWindow (*window, *editor);
+        window = guitest::showInWindow (*editor, position);
+        settled = guitest::waitForSettledWindow (*window, *editor);
     }
 
     ~ShownEditor() { close(); }
@@ -50,7 +48,6 @@ struct ShownEditor
 
     MenuBar& bar() { return EditorAccess::menuBar (*editor); }
     QLXGUI& panel() { return EditorAccess::controlPanel (*editor); }
-    Pointer pointer() { return Pointer { *editor->getPeer(), *editor->getTopLevelComponent() }; }
 };
 
 // The open popup menu windows that draw with a menu bar's look.
@@ -89,47 +86,68 @@ juce::Component* menuItemTitled (juce::Component& menuWindow, const juce::String
     return nullptr;
 }
 
-// A menu follows the system's pointer on its own timer, so the real pointer is moved onto the
-// item first; the press and release then go through the menu window's peer. Returns false when
-// the menu closed on its own before the click (the framework closes menus whenever it thinks
-// the application lost the focus, which a busy window manager can make it think).
-bool clickMenuItem (juce::Component::SafePointer<juce::Component> menuWindow, const juce::String& title)
+// Returns false when the menu closed on its own before the click (the framework closes menus
+// whenever it thinks the application lost the focus, which a busy window manager can make it
+// think).
+bool clickMenuItem (Pointer& pointer, juce::Component::SafePointer<juce::Component> menuWindow,
+                    const juce::String& title)
 {
-    const auto stillOpen = [&] { return menuWindow != nullptr && menuWindow->isVisible(); };
-
-    if (! stillOpen() || menuItemTitled (*menuWindow, title) == nullptr)
+    if (menuWindow == nullptr || ! menuWindow->isVisible())
         return false;
 
-    juce::Desktop::setMousePosition (menuItemTitled (*menuWindow, title)->getScreenBounds().getCentre());
+    auto* item = menuItemTitled (*menuWindow, title);
+
+    if (item == nullptr)
+        return false;
+
+    // A menu takes a click only on an item it has seen the pointer rest on for a moment.
+    const auto centre = Pointer::centreOf (*item);
+    pointer.hover (centre);
     pumpMessages (300);
 
-    for (bool down : { true, false })
-    {
-        if (! stillOpen())
-            return false;
+    if (menuWindow == nullptr || ! menuWindow->isVisible())
+        return false;
 
-        Pointer pointer { *menuWindow->getPeer(), *menuWindow };
-        pointer.send (pointer.centreOf (*menuItemTitled (*menuWindow, title)), down);
-    }
-
+    pointer.click (centre);
     return true;
 }
 
 // Opens a bar's settings menu (by the given means) and clicks one of its items, opening it again
 // when it closed on its own first.
 template <typename OpenMenu>
-void chooseFromSettingsMenu (MenuBar& bar, const juce::String& title, OpenMenu&& openMenu)
+void chooseFromSettingsMenu (Pointer& pointer, MenuBar& bar, const juce::String& title, OpenMenu&& openMenu)
 {
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         openMenu();
         ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }));
 
-        if (clickMenuItem (menuWindowsOf (bar).front(), title))
+        if (clickMenuItem (pointer, menuWindowsOf (bar).front(), title))
             return;
     }
 
     FAIL() << "the menu kept closing before " << title << " could be clicked";
+}
+
+// Opens a bar's settings menu from code and waits until it stays open, opening it again when
+// the framework closed it on its own (see clickMenuItem).
+bool openSettingsMenu (ShownEditor& shown)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        shown.bringToFront();
+        shown.bar().showSettingsMenu();
+
+        if (pumpUntil ([&] { return menuWindowsOf (shown.bar()).size() == 1; }))
+        {
+            pumpMessages (200);
+
+            if (menuWindowsOf (shown.bar()).size() == 1)
+                return true;
+        }
+    }
+
+    return false;
 }
 
 // The same two seconds of a sine through the chain, from the same starting state.
@@ -163,29 +181,26 @@ protected:
         if (! guitest::hasDisplayVariable())
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
 
+        ASSERT_TRUE (input.isAvailable()) << "needs the X server's XTEST extension";
+        pointer.park();
         CleanPreferences::SetUp();
     }
+
+    RealInput input;
+    Pointer pointer { input };
 };
 } // namespace
 
 TEST_F (EditorWindow, UndoAndRedoButtonsBringBackTheKnobAndTheSound)
 {
     ShownEditor shown ({ 40, 40 });
-    ASSERT_TRUE (shown.editor->isShowing());
+    ASSERT_TRUE (shown.settled) << "the window manager never settled the window";
 
     const auto before = renderSound (shown.processor);
     auto& knob = QLXGUITestAccess::knob (shown.panel(), paneltest::bits);
-    auto pointer = shown.pointer();
 
-    // Drag the Bits knob up.
-    const auto start = pointer.centreOf (knob);
-    pointer.send (start, false);
-    pointer.send (start, true);
-
-    for (int step = 1; step <= 8; ++step)
-        pointer.send (start + juce::Point<float> (0.0f, -5.0f * (float) step), true);
-
-    pointer.send (start + juce::Point<float> (0.0f, -40.0f), false);
+    const auto start = Pointer::centreOf (knob);
+    pointer.drag (start, start + juce::Point<int> (0, -40), 8); // up: more bits
 
     const auto dragged = knob.getValue();
     ASSERT_GT (dragged, 12.0);
@@ -210,8 +225,8 @@ TEST_F (EditorWindow, UndoAndRedoButtonsBringBackTheKnobAndTheSound)
 TEST_F (EditorWindow, SettingsMenuOpensFromTheGearAndPicking150PercentResizesTheWindow)
 {
     ShownEditor shown ({ 40, 40 });
+    ASSERT_TRUE (shown.settled) << "the window manager never settled the window";
     shown.bringToFront();
-    auto pointer = shown.pointer();
     auto& bar = shown.bar();
 
     pointer.click (BarAccess::settingsButton (bar));
@@ -226,7 +241,7 @@ TEST_F (EditorWindow, SettingsMenuOpensFromTheGearAndPicking150PercentResizesThe
     EXPECT_EQ (menuItemTitled (*menu, "150%")->getHeight(), itemHeight);
     guitest::saveArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "settings-menu.png");
 
-    chooseFromSettingsMenu (bar, "150%",
+    chooseFromSettingsMenu (pointer, bar, "150%",
                             [&]
                             {
                                 if (menuWindowsOf (bar).empty())
@@ -251,11 +266,12 @@ TEST_F (EditorWindow, SettingsMenuOpensFromTheGearAndPicking150PercentResizesThe
 TEST_F (EditorWindow, MakeDefaultReopensTheMenuWithItsTick)
 {
     ShownEditor shown ({ 40, 40 });
+    ASSERT_TRUE (shown.settled) << "the window manager never settled the window";
     shown.bringToFront();
     auto& bar = shown.bar();
 
     juce::Component::SafePointer<juce::Component> menu;
-    chooseFromSettingsMenu (bar, "Make Default",
+    chooseFromSettingsMenu (pointer, bar, "Make Default",
                             [&]
                             {
                                 bar.showSettingsMenu();
@@ -274,15 +290,15 @@ TEST_F (EditorWindow, ClosingTheEditorWithItsMenuAndADialogOpenLosesNothing)
 {
     auto first = std::make_unique<ShownEditor> (juce::Point<int> { 40, 40 });
     ShownEditor second ({ 700, 200 });
+    ASSERT_TRUE (first->settled && second.settled) << "the window manager never settled the windows";
 
     qlxtest::knobGesture (first->processor, "bits", 6.0f, "Edit Bits");
     const auto stateBefore = first->processor.createFullState().toXmlString();
 
-    first->bringToFront();
-    first->bar().showSettingsMenu();
-    ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (first->bar()).size() == 1; }));
+    ASSERT_TRUE (openSettingsMenu (*first));
     second.bar().showSettingsMenu();
     ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (second.bar()).size() == 1; }));
+    ASSERT_EQ (menuWindowsOf (first->bar()).size(), 1u);
     auto* secondMenu = menuWindowsOf (second.bar()).front();
 
     // A dialog of the first bar, as the preset dialogs open them.

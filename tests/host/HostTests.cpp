@@ -1,14 +1,10 @@
+#include "GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
 #include <cstdlib>
-
-namespace juce
-{
-// The framework's own message pump step (Linux); modal loops are off in this build.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -282,14 +278,7 @@ TEST (Host, Lv2ListItemsSelectWhatTheyName)
 
 namespace
 {
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
+using guitest::pumpMessages;
 
 // The host's editor for an instance, shown in a desktop window as a host shows it.
 struct HostWindow
@@ -302,12 +291,8 @@ struct HostWindow
         if (editor == nullptr)
             return;
 
-        window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, true);
-        window->setUsingNativeTitleBar (true);
-        window->setContentNonOwned (editor.get(), true);
-        window->setTopLeftPosition (60, 60);
-        window->setVisible (true);
-        pumpMessages (600);
+        window = guitest::showInWindow (*editor, { 60, 60 });
+        guitest::waitForSettledWindow (*window, *editor);
     }
 
     ~HostWindow()
@@ -324,9 +309,7 @@ struct HostWindow
 // restored from it opens its editor at that size.
 void checkWindowSizeRoundTrip (const std::function<std::unique_ptr<juce::AudioPluginInstance>()>& loader)
 {
-    const char* display = std::getenv ("DISPLAY");
-
-    if (display == nullptr || *display == 0)
+    if (! guitest::hasDisplayVariable())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
 
     juce::MemoryBlock state;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GuiTestSupport.h"
 #include "QLXGUI.h"
 #include "processor/ProcessorTestAccess.h"
 
@@ -7,9 +8,6 @@
 
 #include <functional>
 #include <vector>
-
-// The run loop's own entry points, as the framework's plug-in wrappers use them.
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 // The one window into the panel's private members that the tests use.
 struct QLXGUITestAccess
@@ -49,41 +47,8 @@ inline void setFromHost (QLXAudioProcessor& p, const juce::String& id, float pla
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
 }
 
-// Runs the message loop as a plug-in host's run loop does: every file descriptor's callback
-// (the message queue, the X connection) gets its turn each time, not only once the
-// descriptor is readable. The X callback then also handles events that a round trip has
-// already taken off the socket into Xlib's queue, which would otherwise lie there until
-// the next X traffic arrives.
-inline void dispatchPendingMessages()
-{
-    for (auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
-}
-
-// Delivers what the message loop holds (asynchronous clicks, timers, window events) until
-// the condition holds or the time is up; says whether the condition held.
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
-{
-    const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-
-    for (;;)
-    {
-        dispatchPendingMessages();
-
-        if (condition())
-            return true;
-
-        if (juce::Time::getMillisecondCounter() >= giveUp)
-            return false;
-
-        juce::Thread::sleep (1);
-    }
-}
-
-inline void pumpMessages (int milliseconds)
-{
-    pumpUntil ([] { return false; }, milliseconds);
-}
+using guitest::pumpMessages;
+using guitest::pumpUntil;
 
 inline juce::String undoName (QLXAudioProcessor& p) { return ProcessorAccess::undoManager (p).getUndoDescription(); }
 

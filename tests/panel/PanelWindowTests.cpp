@@ -1,90 +1,13 @@
 #include "GuiTestSupport.h"
 #include "PanelTestSupport.h"
 #include "PluginEditor.h"
-#include "RealInput.h"
-
-#include <cstdlib>
 
 using namespace paneltest;
+using guitest::Pointer;
+using guitest::RealInput;
 
 namespace
 {
-// Gestures of the real pointer on the screen. Each gesture goes to the X server as one
-// batch and returns once the toolkit has seen all of it.
-struct Pointer
-{
-    RealInput& input;
-
-    static juce::Point<int> centreOf (juce::Component& c)
-    {
-        return c.localPointToGlobal (c.getLocalBounds().getCentre());
-    }
-
-    void click (juce::Point<int> at)
-    {
-        moveTo (at);
-        input.pressButton();
-        input.releaseButton();
-        waitUntilSeen (at);
-    }
-
-    void drag (juce::Point<int> from, juce::Point<int> to, int steps)
-    {
-        moveTo (from);
-        input.pressButton();
-
-        for (int step = 1; step <= steps; ++step)
-            moveTo (from + (to - from) * step / steps);
-
-        input.releaseButton();
-        waitUntilSeen (to);
-    }
-
-    void hover (juce::Point<int> at)
-    {
-        moveTo (at);
-        input.flush();
-        auto mouse = juce::Desktop::getInstance().getMainMouseSource();
-        const bool seen = pumpUntil ([&] { return mouse.getScreenPosition().roundToInt() == at; }, 10000);
-        ASSERT_TRUE (seen) << "the window never saw the pointer arrive at " << at.toString();
-    }
-
-    // Out of the way: a window that opens under the pointer gets crossing events for it.
-    void park()
-    {
-        const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
-        moveTo (screen.getBottomRight() - juce::Point<int> (1, 1));
-        input.flush();
-    }
-
-private:
-    void moveTo (juce::Point<int> logical)
-    {
-        const auto physical = juce::Desktop::getInstance().getDisplays().logicalToPhysical (logical);
-        input.moveTo (physical.x, physical.y);
-    }
-
-    // The toolkit has seen a gesture once it counted its press, the button is up again and
-    // the pointer rests where the gesture ended.
-    void waitUntilSeen (juce::Point<int> end)
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        auto mouse = desktop.getMainMouseSource();
-        const int pressesBefore = desktop.getMouseButtonClickCounter();
-
-        input.flush();
-        const bool seen = pumpUntil (
-            [&]
-            {
-                return desktop.getMouseButtonClickCounter() > pressesBefore && ! mouse.isDragging()
-                       && mouse.getScreenPosition().roundToInt() == end;
-            },
-            10000);
-
-        ASSERT_TRUE (seen) << "the window never saw the gesture end at " << end.toString();
-    }
-};
-
 class PanelWindow : public ::testing::Test
 {
 protected:
@@ -101,16 +24,8 @@ protected:
         EXPECT_GE (editor->getWidth(), 500); // the editor sizes itself to the display
         EXPECT_GE (editor->getHeight(), 408);
 
-        // The native window is made only once its size and place are final: one made at the
-        // default size first can be mapped by a busy window manager at that size.
-        window = std::make_unique<juce::DocumentWindow> ("QLX Crumblix", juce::Colours::black, 0, false);
-        window->setUsingNativeTitleBar (true);
-        window->setContentNonOwned (editor.get(), true);
-        window->setTopLeftPosition (40, 40);
-        window->addToDesktop();
-        window->setVisible (true);
-        window->toFront (true);
-        ASSERT_TRUE (waitForSettledWindow()) << "the window manager never settled the window";
+        window = guitest::showInWindow (*editor, { 40, 40 });
+        ASSERT_TRUE (guitest::waitForSettledWindow (*window, *editor)) << "the window manager never settled the window";
 
         ASSERT_TRUE (editor->isShowing());
         ASSERT_NE (editor->getPeer(), nullptr);
@@ -120,32 +35,6 @@ protected:
                 panel = p;
 
         ASSERT_NE (panel, nullptr);
-    }
-
-    // The window manager maps, places, may resize and then focuses the window some time
-    // after it is shown (later on a loaded machine). Positions are only taken once the
-    // window has the keyboard focus and its screen bounds have stayed put for a while.
-    bool waitForSettledWindow()
-    {
-        auto last = window->getScreenBounds();
-        auto stableSince = juce::Time::getMillisecondCounter();
-
-        return pumpUntil (
-            [&]
-            {
-                const auto now = window->getScreenBounds();
-
-                if (now != last)
-                {
-                    last = now;
-                    stableSince = juce::Time::getMillisecondCounter();
-                    return false;
-                }
-
-                return editor->isShowing() && juce::Process::isForegroundProcess()
-                       && juce::Time::getMillisecondCounter() - stableSince >= 300;
-            },
-            10000);
     }
 
     void TearDown() override

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <vector>
 
 using namespace qlxtest;
 using Access = QLXAudioProcessorTestAccess;
@@ -154,7 +156,8 @@ TEST (FullState, RefusedBlocksChangeNothingAndKeepHistory)
         { "count minus one", blockWithText ("<PARAMETERS/>", 0xFFFFFFFFLL) },
         { "not xml", blockWithText ("bits=8, rate=1000") },
         { "unclosed element", blockWithText ("<PARAMETERS><PARAM id=\"bits\" value=\"3\"") },
-        { "zero byte first", blockWithText (juce::String()) },
+        { "count zero, no text", blockWithText (juce::String()) },
+        { "zero byte first", blockWithBytes (std::string ("\0<PARAMETERS/>", 14)) }, // text ends before it starts
     };
 
     for (const auto& c : cases)
@@ -311,24 +314,43 @@ TEST (FullState, EmptyPresetNameMeansNone)
 
 TEST (FullState, RestoreHoldsTheCallbackLock)
 {
-    QLXAudioProcessor p;
-    const auto block = stateBlock (p);
-    std::atomic<bool> done { false };
+    // An audio thread that tries the callback lock while the restore changes a
+    // parameter finds it taken, and free again once the restore is done.
+    QLXAudioProcessor source;
+    setPlain (source, "bits", 5);
+    const auto block = stateBlock (source);
 
-    std::thread host;
+    QLXAudioProcessor p;
+
+    auto audioThreadFindsLockFree = [&p]
     {
-        const juce::ScopedLock audio (p.getCallbackLock());
-        host = std::thread (
+        bool entered = false;
+        std::thread audio (
             [&]
             {
-                restoreBlock (p, block);
-                done = true;
+                entered = p.getCallbackLock().tryEnter();
+                if (entered)
+                    p.getCallbackLock().exit();
             });
-        juce::Thread::sleep (50);
-        EXPECT_FALSE (done.load()); // waits for the "audio block" to end
-    }
-    host.join();
-    EXPECT_TRUE (done.load());
+        audio.join();
+        return entered;
+    };
+
+    struct Probe : juce::AudioProcessorValueTreeState::Listener
+    {
+        explicit Probe (std::function<bool()> f) : lockIsFree (std::move (f)) {}
+        void parameterChanged (const juce::String&, float) override { seenFree.push_back (lockIsFree()); }
+        std::function<bool()> lockIsFree;
+        std::vector<bool> seenFree;
+    } probe (audioThreadFindsLockFree);
+
+    p.valueTreeState.addParameterListener ("bits", &probe);
+    restoreBlock (p, block);
+    p.valueTreeState.removeParameterListener ("bits", &probe);
+
+    EXPECT_EQ (value (p, "bits"), 5.0f);
+    EXPECT_EQ (probe.seenFree, std::vector<bool> { false });
+    EXPECT_TRUE (audioThreadFindsLockFree());
 }
 
 TEST (FullState, NonFiniteParameterValuesNeverReachTheParameters)
@@ -404,4 +426,75 @@ TEST (FullState, RepeatedParameterKeepsOnlyTheLastOne)
             ++mixChildren;
 
     EXPECT_EQ (mixChildren, 1);
+}
+
+TEST (FullState, StoredNumbersBeyondADouble)
+{
+    // Too small reads as 0, as the framework reads it; too large is no number,
+    // so the parameter takes its default.
+    struct Case
+    {
+        const char* stored;
+        float mix;
+    };
+
+    const Case cases[] = {
+        { "1e-400", 0.0f },  { "-1e-400", 0.0f },  { "0.5e-330", 0.0f },
+        { "1e400", 100.0f }, { "-1e400", 100.0f }, { "1e-310", 0.0f }, // within a double's range, just tiny
+        { "25", 25.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored);
+        QLXAudioProcessor p;
+        setPlain (p, "mix", 50);
+
+        restoreBlock (p, blockWithText (juce::String ("<PARAMETERS><PARAM id=\"mix\" value=\"") + c.stored
+                                        + "\"/></PARAMETERS>"));
+        EXPECT_EQ (value (p, "mix"), c.mix);
+    }
+}
+
+TEST (FullState, EditsAfterAnAppliedStateMarkThePreset)
+{
+    // Applying a state or preset keeps its own changes from marking the preset,
+    // and only those: the next edit marks it.
+    using Apply = std::function<void (QLXAudioProcessor&)>;
+    const std::pair<const char*, Apply> applies[] = {
+        { "factory preset", [] (QLXAudioProcessor& q) { q.applyFactoryPreset ("Vintage Sampler"); } },
+        { "user preset",
+          [] (QLXAudioProcessor& q)
+          {
+              ASSERT_TRUE (q.saveUserPreset ("Mine"));
+              setPlain (q, "drive", 3);
+              ASSERT_TRUE (q.loadUserPreset ("Mine"));
+          } },
+        { "undo",
+          [] (QLXAudioProcessor& q)
+          {
+              knobGesture (q, "drive", 3);
+              q.performUndo();
+          } },
+        { "redo",
+          [] (QLXAudioProcessor& q)
+          {
+              knobGesture (q, "drive", 3);
+              q.performUndo();
+              q.performRedo();
+          } },
+        { "host restore", [] (QLXAudioProcessor& q) { restoreBlock (q, stateBlock (q)); } },
+    };
+
+    for (const auto& [what, apply] : applies)
+    {
+        SCOPED_TRACE (what);
+        QLXAudioProcessor p;
+        apply (p);
+        Access::currentPresetModified (p) = false;
+
+        setPlain (p, "jitter", 40);
+        EXPECT_TRUE (Access::currentPresetModified (p).load());
+        EXPECT_FALSE (Access::isRestoringState (p).load());
+    }
 }

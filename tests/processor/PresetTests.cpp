@@ -1,6 +1,8 @@
 #include "ProcessorTestAccess.h"
 #include "TestHelpers.h"
 
+#include <functional>
+
 using namespace qlxtest;
 using Access = QLXAudioProcessorTestAccess;
 
@@ -263,8 +265,7 @@ TEST_F (Presets, DeleteAffectsTheCurrentPresetOnlyWhenItIsTheOne)
     EXPECT_TRUE (p.deleteUserPreset ("Other"));
     EXPECT_EQ (p.getCurrentPresetName(), "Mine");
 
-    // The current preset is recognised ignoring case.
-    p.setCurrentPresetInfo ("MINE", true, true);
+    p.setCurrentPresetInfo ("Mine", true, true);
     EXPECT_TRUE (p.deleteUserPreset ("Mine"));
     EXPECT_EQ (p.getCurrentPresetName(), "Presets");
     EXPECT_FALSE (p.isCurrentPresetUser());
@@ -294,10 +295,96 @@ TEST_F (Presets, RenameFollowsTheCurrentPresetAndRefusesToReplace)
     EXPECT_EQ (p.getCurrentPresetDisplayName(), "Lead *");
 
     EXPECT_TRUE (p.renameUserPreset ("Lead", "Lead 2"));
-    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Lead 2");
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Lead 2 *");
     EXPECT_TRUE (p.isCurrentPresetUser());
     EXPECT_EQ (p.getUserPresetNames(), juce::StringArray ("Lead 2", "Spare"));
     EXPECT_FALSE (p.canUndo());
+}
+
+TEST_F (Presets, RenamingTheCurrentPresetKeepsItsMark)
+{
+    // The renamed file does not hold the unsaved edits, so a marked preset stays marked.
+    for (bool marked : { true, false })
+    {
+        SCOPED_TRACE (marked ? "marked" : "not marked");
+        folder().deleteRecursively();
+        QLXAudioProcessor q;
+        ASSERT_TRUE (q.saveUserPreset ("Pad"));
+
+        if (marked)
+            setPlain (q, "drive", 7);
+
+        ASSERT_TRUE (q.renameUserPreset ("Pad", "Pad 2"));
+        EXPECT_EQ (q.getCurrentPresetName(), "Pad 2");
+        EXPECT_TRUE (q.isCurrentPresetUser());
+        EXPECT_EQ (q.getCurrentPresetDisplayName(), marked ? "Pad 2 *" : "Pad 2");
+    }
+}
+
+TEST_F (Presets, OnlyTheCurrentPresetsOwnNameStandsForIt)
+{
+    // Where file names differ by case, "a" is another preset than the current "A".
+    if (! juce::File::areFileNamesCaseSensitive())
+        GTEST_SKIP() << "file names here ignore case";
+
+    using Operation = std::function<bool (QLXAudioProcessor&)>;
+    const std::pair<const char*, Operation> operations[] = {
+        { "delete a", [] (QLXAudioProcessor& q) { return q.deleteUserPreset ("a"); } },
+        { "rename a to c", [] (QLXAudioProcessor& q) { return q.renameUserPreset ("a", "c"); } },
+    };
+
+    for (const auto& [what, operation] : operations)
+    {
+        SCOPED_TRACE (what);
+        folder().deleteRecursively();
+        QLXAudioProcessor q;
+        ASSERT_TRUE (q.saveUserPreset ("a"));
+        ASSERT_TRUE (q.saveUserPreset ("A"));
+        setPlain (q, "bits", 9);
+        ASSERT_EQ (q.getUserPresetNames().size(), 2);
+
+        EXPECT_TRUE (operation (q));
+        EXPECT_EQ (q.getCurrentPresetName(), "A");
+        EXPECT_TRUE (q.isCurrentPresetUser());
+        EXPECT_EQ (q.getCurrentPresetDisplayName(), "A *");
+        EXPECT_TRUE (folder().getChildFile ("A.xml").existsAsFile());
+        EXPECT_FALSE (folder().getChildFile ("a.xml").exists());
+    }
+}
+
+TEST_F (Presets, NameWhoseFileHasGoneNeverReachesAnotherPreset)
+{
+    // "Lead .xml" was listed as "Lead ", then another program removed it: the
+    // name rule would map "Lead " onto "Lead.xml", another preset.
+    using Operation = std::function<bool (QLXAudioProcessor&)>;
+    const std::pair<const char*, Operation> operations[] = {
+        { "load", [] (QLXAudioProcessor& q) { return q.loadUserPreset ("Lead "); } },
+        { "delete", [] (QLXAudioProcessor& q) { return q.deleteUserPreset ("Lead "); } },
+        { "rename", [] (QLXAudioProcessor& q) { return q.renameUserPreset ("Lead ", "Pad"); } },
+    };
+
+    for (const auto& [what, operation] : operations)
+    {
+        SCOPED_TRACE (what);
+        folder().deleteRecursively();
+
+        setPlain (p, "bits", 5);
+        ASSERT_TRUE (p.saveUserPreset ("Lead"));
+        setPlain (p, "bits", 12);
+        ASSERT_TRUE (p.saveUserPreset ("Lead /"));
+        ASSERT_TRUE (p.getUserPresetNames().contains ("Lead "));
+        const auto leadText = folder().getChildFile ("Lead.xml").loadFileAsString();
+        ASSERT_TRUE (folder().getChildFile ("Lead .xml").deleteFile());
+
+        const auto before = stateBlock (p);
+        const auto steps = Access::undoManager (p).getNumberOfUnitsTakenUpByStoredCommands();
+
+        EXPECT_FALSE (operation (p));
+        EXPECT_EQ (folder().getChildFile ("Lead.xml").loadFileAsString(), leadText);
+        EXPECT_EQ (p.getUserPresetNames(), juce::StringArray ("Lead"));
+        EXPECT_EQ (stateBlock (p), before);
+        EXPECT_EQ (Access::undoManager (p).getNumberOfUnitsTakenUpByStoredCommands(), steps);
+    }
 }
 
 TEST_F (Presets, NonFiniteValuesInAPresetFileBecomeDefaults)

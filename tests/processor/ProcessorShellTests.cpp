@@ -190,3 +190,42 @@ TEST (ProcessorShell, EveryInstanceStartsFromItsOwnNonZeroSeed)
 
     EXPECT_EQ (seeds.size(), instances.size());
 }
+
+TEST (ProcessorShell, SeedFoldsTicksAndAddressAndIsNeverZero)
+{
+    struct Case
+    {
+        uint64_t ticks, address;
+        uint32_t seed;
+    };
+
+    const Case cases[] = {
+        { 0x0000000300000005u, 0, 0x00000006u },                                 // ticks alone: high half folded in
+        { 0, 0x0000000300000005u, 0x00000006u },                                 // address alone
+        { 0x00000000000000FFu, 0x000000000000000Fu, 0x000000F0u },               // exclusive-or, not or or sum
+        { 0x1234567800000000u, 0x0000000087654321u, 0x12345678u ^ 0x87654321u }, // high of one, low of the other
+        { 0xDEADBEEFDEADBEEFu, 0, 0x5A17C9E3u },                                 // folds to 0
+        { 0x0123456789ABCDEFu, 0x0123456789ABCDEFu, 0x5A17C9E3u },               // same tick and address
+        { 0, 0, 0x5A17C9E3u },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (QLXAudioProcessorTestAccess::seedFromTicksAndAddress (c.ticks, c.address), c.seed)
+            << std::hex << c.ticks << " " << c.address;
+}
+
+TEST (ProcessorShell, ConstructorSeedsFromItsTickCountAndItsOwnAddress)
+{
+    const auto before = static_cast<uint64_t> (juce::Time::getHighResolutionTicks());
+    QLXAudioProcessor p;
+    const auto after = static_cast<uint64_t> (juce::Time::getHighResolutionTicks());
+
+    const auto address = static_cast<uint64_t> (reinterpret_cast<uintptr_t> (&p));
+    const auto seed = QLXAudioProcessorTestAccess::rngState (p);
+    bool matchesATick = false;
+
+    for (auto ticks = before; ticks <= after && ! matchesATick; ++ticks)
+        matchesATick = QLXAudioProcessorTestAccess::seedFromTicksAndAddress (ticks, address) == seed;
+
+    EXPECT_TRUE (matchesATick) << "no tick between " << before << " and " << after << " gives seed " << seed;
+}

@@ -39,11 +39,16 @@ struct QLXAudioProcessorTestAccess
     static std::atomic<bool>& isRestoringState (P& p) { return p.isRestoringState; }
     static std::atomic<bool>& isInUndoRedo (P& p) { return p.isInUndoRedo; }
     static std::atomic<bool>& currentPresetModified (P& p) { return p.currentPresetModified; }
+    static juce::CriticalSection& stateLock (P& p) { return p.stateLock; }
     static const AppData& appData (P& p) { return p.appData; }
     static const AppInfo& appInfo (P& p) { return p.appInfo; }
 
     static const auto& derivedCache (P& p) { return p.derivedCache; }
     static float nextUniform (P& p) { return p.nextUniform(); }
+    static uint32_t seedFromTicksAndAddress (uint64_t ticks, uint64_t address)
+    {
+        return P::seedFromTicksAndAddress (ticks, address);
+    }
     static float uniformFromGeneratorState (uint32_t state) { return P::uniformFromGeneratorState (state); }
     static float chainTanh (float x) { return P::chainTanh (x); }
     static bool allowAvxKernel (bool allowed) { return P::allowAvxKernel (allowed); }

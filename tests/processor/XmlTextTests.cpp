@@ -168,8 +168,17 @@ TEST (XmlText, NumbersFromOutsideText)
         { juce::var (""), 0.0 },
         { juce::var (4.25), 4.25 },
         { juce::var (true), 1.0 },
-        { juce::var ("1e5555555555555555555555"), nan }, // the framework's reader overflows an int here
-        { juce::var ("1e-5555555555555555555555"), nan },
+        { juce::var ("1e5555555555555555555555"), nan },  // the framework's reader overflows an int here
+        { juce::var ("1e-5555555555555555555555"), 0.0 }, // too small for a double: 0, as the framework reads it
+        { juce::var ("1e-400"), 0.0 },
+        { juce::var ("-2.5e-400"), 0.0 },
+        { juce::var ("0.00000001e-320"), 0.0 },
+        { juce::var (juce::String ("0.") + juce::String::repeatedString ("0", 400) + "1"), 0.0 },
+        { juce::var ("1e400"), nan },
+        { juce::var ("-1e400"), nan },
+        { juce::var ("1" + juce::String::repeatedString ("0", 400)), nan },
+        { juce::var ("0.00001e315"), nan },
+        { juce::var ("1e-310"), 1e-310 },
         { juce::var ("nan"), nan },
     };
 

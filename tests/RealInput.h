@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace paneltest
+namespace guitest
 {
 // The X server's own pointer and keyboard, driven through its XTEST extension. Input made
 // this way reaches a window as a user's does: through the server, the window manager and
@@ -34,4 +34,4 @@ private:
     struct Connection;
     std::unique_ptr<Connection> connection;
 };
-} // namespace paneltest
+} // namespace guitest

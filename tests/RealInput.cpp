@@ -5,7 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-namespace paneltest
+namespace guitest
 {
 struct RealInput::Connection
 {
@@ -65,4 +65,4 @@ void RealInput::flush()
     if (connection->display != nullptr)
         XSync (connection->display, False);
 }
-} // namespace paneltest
+} // namespace guitest
