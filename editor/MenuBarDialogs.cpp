@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -27,6 +28,23 @@ juce::String fileStemFor (const juce::String& presetName)
 {
     return PresetManager::fileNameForPreset (presetName).upToLastOccurrenceOf (".xml", false, false);
 }
+
+// Listed names compared as the framework compares ignoring case (character by character in upper
+// case), looked up in logarithmic time: a proposal may try thousands of names.
+class NamesIgnoringCase
+{
+public:
+    explicit NamesIgnoringCase (const juce::StringArray& names)
+    {
+        for (const auto& name : names)
+            upperCase.insert (name.toUpperCase());
+    }
+
+    bool contains (const juce::String& name) const { return upperCase.count (name.toUpperCase()) > 0; }
+
+private:
+    std::set<juce::String> upperCase;
+};
 
 void addConfirmAndCancel (juce::AlertWindow& dialog, const juce::String& confirmText)
 {
@@ -134,11 +152,13 @@ juce::String MenuBar::freePresetName (const juce::String& base, const juce::Stri
     if (b.isEmpty())
         b = "MyPreset";
 
-    if (! listedNames.contains (b, true))
+    const NamesIgnoringCase taken (listedNames);
+
+    if (! taken.contains (b))
         return b;
 
     for (int n = 1; n <= 9999; ++n)
-        if (! listedNames.contains (b + juce::String (n), true))
+        if (! taken.contains (b + juce::String (n)))
             return b + juce::String (n);
 
     return b + "_New";
@@ -221,9 +241,10 @@ juce::String MenuBar::backupNameFor (const juce::String& listedName, const juce:
 {
     // Made from the file's own stem, so that the backup is listed under the very name it gets.
     const auto base = fileStemFor (listedName) + "__backup";
+    const NamesIgnoringCase taken (listedNames);
     auto backup = base;
 
-    for (int k = 1; listedNames.contains (backup, true); ++k)
+    for (int k = 1; taken.contains (backup); ++k)
         backup = base + juce::String (k);
 
     return backup;
