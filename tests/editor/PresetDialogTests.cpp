@@ -48,6 +48,11 @@ protected:
     // calls and no faults.
     void startWith (const std::vector<std::pair<const char*, const char*>>& files)
     {
+        // A dialog a failed case left open would confuse the next one.
+        for (auto* dialog : BarAccess::openDialogs (bar()))
+            dialog->exitModalState (0);
+
+        ASSERT_TRUE (guitest::pumpUntil ([this] { return BarAccess::openDialogs (bar()).empty(); }));
         presetsFolder (processor).deleteRecursively();
 
         for (const auto& [stem, marker] : files)
@@ -233,6 +238,7 @@ TEST (PresetNames, AFreeNameIsTheBaseOrTheFirstFreeNumberOrTheLastResort)
     } cases[] = {
         { "MyPreset", {}, "MyPreset" },
         { "MyPreset", { "Lead", "MyPreset2" }, "MyPreset" },
+        { "MyPreset", { "mypreset" }, "MyPreset1" },
         { "MyPreset", { "MyPreset", "mypreset1" }, "MyPreset2" },
         { "MyPreset", { "MYPRESET", "MyPreset1", "MyPreset2", "MyPreset4" }, "MyPreset3" },
         { " MyPreset ", { "Lead" }, "MyPreset" },

@@ -7,6 +7,15 @@
 #include <string>
 #include <vector>
 
+namespace juce
+{
+// Name lists read as names in test failures.
+inline void PrintTo (const StringArray& names, std::ostream* os)
+{
+    *os << "{ \"" << names.joinIntoString ("\", \"") << "\" }";
+}
+} // namespace juce
+
 // Helpers of the preset menu and preset dialog tests.
 namespace presettest
 {
