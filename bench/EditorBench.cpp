@@ -5,6 +5,7 @@
 // one second of idling.
 
 #include "PluginEditor.h"
+#include "TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -157,17 +158,15 @@ BENCHMARK (IdleSecondInAWindow)->UseManualTime()->Iterations (5)->Unit (benchmar
 int main (int argc, char** argv)
 {
     // The editor reads the user's preferences file: keep the real one out of it.
-    char homeTemplate[] = "/tmp/qlx-bench-home-XXXXXX";
+    const auto home = qlxtest::useTemporaryHome ("qlx-bench");
 
-    if (mkdtemp (homeTemplate) == nullptr)
+    if (home == juce::File())
         return 2;
-
-    setenv ("HOME", homeTemplate, 1);
 
     juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    juce::File (homeTemplate).deleteRecursively();
+    home.deleteRecursively();
     return 0;
 }

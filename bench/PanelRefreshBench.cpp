@@ -3,6 +3,7 @@
 // tick's own work (reads, compares, label text, repaint requests).
 
 #include "QLXGUI.h"
+#include "TestHelpers.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -21,11 +22,7 @@ struct Setup
         panel.stopTimer(); // ticks are driven by the benchmark alone
     }
 
-    void set (const char* id, float plain)
-    {
-        auto* p = processor.valueTreeState.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (plain));
-    }
+    void set (const char* id, float plain) { qlxtest::setPlain (processor, id, plain); }
 };
 
 void idleTick (benchmark::State& state)

@@ -5,7 +5,8 @@
 //
 // usage: ProcessorBench [seconds per run, default 4] [runs, default 7] [only cases whose name contains TEXT]
 
-#include "processor/FactorySettings.h"
+#include "FactorySettings.h"
+#include "TemporaryHome.h"
 
 #include <juce_events/juce_events.h>
 
@@ -118,9 +119,7 @@ int main (int argc, char** argv)
     const int blocks = std::max (1, static_cast<int> (seconds * sampleRate / blockSize));
 
     // The processor reads its data folder under $HOME: keep benchmarks away from the real one.
-    char homeTemplate[] = "/tmp/qlx-bench-home-XXXXXX";
-    if (mkdtemp (homeTemplate) != nullptr)
-        setenv ("HOME", homeTemplate, 1);
+    const auto home = qlxtest::useTemporaryHome ("qlx-bench");
 
     juce::ScopedJuceInitialiser_GUI juce;
     const Source src;
@@ -157,6 +156,6 @@ int main (int argc, char** argv)
         std::printf ("%-34s %12.2f %14.1f %16.0f\n", cases[i].name.c_str(), ns, ns / floorNs, frameBudgetNs / ns);
     }
 
-    juce::File (homeTemplate).deleteRecursively();
+    home.deleteRecursively();
     return 0;
 }

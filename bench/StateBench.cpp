@@ -3,7 +3,8 @@
 // memory that a full undo history holds.
 
 #include "PluginProcessor.h"
-#include "processor/ProcessorTestAccess.h"
+#include "ProcessorTestAccess.h"
+#include "TestHelpers.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -21,11 +22,10 @@ JuceRuntime& runtime()
     return r;
 }
 
-void knobGesture (QLXAudioProcessor& p, juce::RangedAudioParameter& param, int step)
+// A drive gesture whose value differs from the last one's.
+void knobGesture (QLXAudioProcessor& p, int step)
 {
-    p.beginUndoTransaction ("Edit Drive");
-    param.setValueNotifyingHost (param.convertTo0to1 (static_cast<float> (step % 2400) * 0.01f + 0.01f));
-    p.commitUndoTransactionIfNeeded();
+    qlxtest::knobGesture (p, "drive", static_cast<float> (step % 2400) * 0.01f + 0.01f, "Edit Drive");
 }
 
 // History kept short (cleared every 1000 steps, outside the timing).
@@ -33,13 +33,12 @@ void BM_KnobGesture (benchmark::State& state)
 {
     runtime();
     QLXAudioProcessor p;
-    auto& drive = *p.valueTreeState.getParameter ("drive");
     auto& history = QLXAudioProcessorTestAccess::undoManager (p);
     int step = 0;
 
     for (auto _ : state)
     {
-        knobGesture (p, drive, step);
+        knobGesture (p, step);
 
         if (++step % 1000 == 0)
         {
@@ -56,14 +55,13 @@ void BM_KnobGestureFullHistory (benchmark::State& state)
 {
     runtime();
     QLXAudioProcessor p;
-    auto& drive = *p.valueTreeState.getParameter ("drive");
     int step = 0;
 
     for (int i = 0; i < 30000; ++i)
-        knobGesture (p, drive, step++);
+        knobGesture (p, step++);
 
     for (auto _ : state)
-        knobGesture (p, drive, step++);
+        knobGesture (p, step++);
 }
 BENCHMARK (BM_KnobGestureFullHistory)->Unit (benchmark::kMicrosecond);
 
@@ -126,15 +124,14 @@ void BM_HistoryMemory30000 (benchmark::State& state)
     for (auto _ : state)
     {
         QLXAudioProcessor p;
-        auto& drive = *p.valueTreeState.getParameter ("drive");
-        knobGesture (p, drive, 0);
+        knobGesture (p, 0);
         QLXAudioProcessorTestAccess::undoManager (p).clearUndoHistory();
 
         malloc_trim (0);
         const auto before = mallinfo2().uordblks;
 
         for (int i = 1; i <= 30000; ++i)
-            knobGesture (p, drive, i);
+            knobGesture (p, i);
 
         const auto after = mallinfo2().uordblks;
         const auto held = static_cast<double> (after - before);

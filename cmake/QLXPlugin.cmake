@@ -33,6 +33,7 @@ add_custom_command(TARGET QLXCrumblix_LV2 POST_BUILD
 
 file(GLOB QLX_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/processor/*.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/processor/dsp/*.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/panel/*.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/editor/*.cpp")
 

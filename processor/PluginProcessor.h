@@ -4,6 +4,7 @@
 #include "AppInfo.h"
 #include "PresetManager.h"
 #include "PresettableProcessor.h"
+#include "dsp/ChainBlock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -133,32 +134,17 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> powerSmoother { 0.0f };
 
     //==============================================================================
-    // Audio-thread cache: the per-sample values derived from the smoothers (filter
-    // coefficients, alias shape, drive compensation, hold period...). Each group is
-    // recomputed only when its input changes bit for bit, so a resting chain runs
-    // without exp or pow and gives exactly what computing them every sample gives.
-    struct DerivedCache
-    {
-        int character = -1; // -1: nothing cached yet
-        double sampleRate = 0.0;
-        uint32_t rateKey = 0, jitterKey = 0, aliasKey = 0, driveKey = 0, noiseKey = 0;
-
-        float ratePrime = 0.0f, period = 1.0f, cPre = 0.0f, cPost = 0.0f;
-        double holdCap = 1.0;
-        float jit = 0.0f, glitchThreshold = 0.0f, crackleAmt = 0.0f;
-        double jitterSpan = 0.0;
-        float aliasC = 0.0f, aliasShape = 0.0f, blend = 0.0f;
-        float driveG = 1.0f, comp = 1.0f;
-        float noiseAmt = 0.0f;
-        bool noiseOn = false;
-    };
-
+    // Audio-thread cache of the per-sample values derived from the smoothers (filter
+    // coefficients, alias shape, drive compensation, hold period...).
+    using DerivedCache = qlx::dsp::DerivedCache;
     DerivedCache derivedCache;
 
-    float nextUniform();
-    static float uniformFromGeneratorState (uint32_t state) noexcept;
-    static float chainTanh (float x) noexcept;
-    static bool allowAvxKernel (bool allowed) noexcept; // returns whether this CPU has AVX2
+    qlx::dsp::ChainSmoothers chainSmoothers() noexcept;
+    void rememberDiscreteSettings (const qlx::dsp::DiscreteSettings& settings) noexcept;
+
+    // Which build of the chain's loop every processor runs (tests compare them); returns
+    // the one it replaces.
+    static qlx::dsp::ChainKernel useChainKernel (qlx::dsp::ChainKernel kernel) noexcept;
 
     //==============================================================================
     PresetManager presetManager;

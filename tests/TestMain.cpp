@@ -1,8 +1,7 @@
+#include "TemporaryHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
-
-#include <cstdlib>
-#include <string>
 
 namespace
 {
@@ -26,22 +25,19 @@ private:
 
 int main (int argc, char** argv)
 {
-    // Presets and preferences live under $HOME: never let a test touch the real one.
-    char homeTemplate[] = "/tmp/qlx-test-home-XXXXXX";
+    const auto home = qlxtest::useTemporaryHome ("qlx-test");
 
-    if (mkdtemp (homeTemplate) == nullptr)
+    if (home == juce::File())
         return 2;
-
-    setenv ("HOME", homeTemplate, 1);
 
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
         ::testing::InitGoogleTest (&argc, argv);
-        ::testing::UnitTest::GetInstance()->listeners().Append (new FreshHomeForEachTest (juce::File (homeTemplate)));
+        ::testing::UnitTest::GetInstance()->listeners().Append (new FreshHomeForEachTest (home));
         result = RUN_ALL_TESTS();
     }
 
-    juce::File (homeTemplate).deleteRecursively();
+    home.deleteRecursively();
     return result;
 }

@@ -2,8 +2,8 @@
 
 #include "GuiTestSupport.h"
 #include "PluginEditor.h"
-#include "processor/ProcessorTestAccess.h"
-#include "processor/TestHelpers.h"
+#include "ProcessorTestAccess.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 

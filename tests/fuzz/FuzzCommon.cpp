@@ -1,4 +1,6 @@
 #include "FuzzCommon.h"
+#include "ProcessorTestAccess.h"
+#include "TemporaryHome.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,12 +23,8 @@ void initialise()
     if (juceInit != nullptr)
         return;
 
-    char homeTemplate[] = "/tmp/qlx-fuzz-home-XXXXXX";
-
-    if (mkdtemp (homeTemplate) == nullptr)
+    if (qlxtest::useTemporaryHome ("qlx-fuzz") == juce::File())
         fail ("no temporary home");
-
-    setenv ("HOME", homeTemplate, 1);
     juceInit = new juce::ScopedJuceInitialiser_GUI();
 }
 
@@ -50,5 +48,8 @@ void checkSane (QLXAudioProcessor& p)
 
     if (p.isSuspended())
         fail ("processing left suspended");
+
+    if (QLXAudioProcessorTestAccess::undoTransactionOpen (p))
+        fail ("undo transaction left open");
 }
 } // namespace qlxfuzz

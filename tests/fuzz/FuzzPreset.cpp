@@ -2,7 +2,7 @@
 
 #include "FuzzCommon.h"
 
-#include "../processor/ProcessorTestAccess.h"
+#include "ProcessorTestAccess.h"
 
 #include <cmath>
 #include <cstdint>

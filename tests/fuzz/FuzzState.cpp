@@ -3,6 +3,7 @@
 // parser and the restore get most of the effort.
 
 #include "FuzzCommon.h"
+#include "TestHelpers.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if ((data[0] & 1) != 0)
     {
         juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
+        out.writeInt (qlxtest::hostBlockMagic);
         out.writeInt (static_cast<int> (size - 1));
         out.write (data + 1, size - 1);
         out.writeByte (0);

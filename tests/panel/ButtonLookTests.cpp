@@ -115,12 +115,12 @@ TEST (ButtonLook, IconAndThumbColoursFollowTheirStateAndPower)
     EXPECT_EQ (coloursOf (drawButton (power)), powerOn);
     EXPECT_EQ (coloursOf (drawButton (dither)), ditherGrey);
 
-    setFromHost (processor, "dither", 1.0f);
+    setPlain (processor, "dither", 1.0f);
     const auto lit = drawButton (dither);
     EXPECT_EQ (coloursOf (lit), ditherLit);
     EXPECT_GT (lit.back().bounds.getCentreX(), (float) dither.getWidth() / 2.0f);
 
-    setFromHost (processor, "power", 0.0f);
+    setPlain (processor, "power", 0.0f);
     EXPECT_EQ (coloursOf (drawButton (power)), powerOff);
 
     const auto bypassed = drawButton (dither);

@@ -135,7 +135,7 @@ TEST (KnobLook, DrawsEveryLayerInOrderAndDropsTheValueArcWhenBypassed)
     EXPECT_EQ (on[6].clip, k.capGlossClip);
     EXPECT_EQ (k.capGlossClip, juce::Rectangle<int> (51, 51, 104, 57));
 
-    setFromHost (processor, "power", 0.0f);
+    setPlain (processor, "power", 0.0f);
     auto off = draw();
     ASSERT_EQ (off.size(), on.size() - 1);
 

@@ -164,7 +164,7 @@ TEST_F (PanelAt1136, PaintsEveryLayerInOrderAndDimsWhenBypassed)
         expectPaint (recordPanelPaint (panel), expectedOps (true));
     }
 
-    setFromHost (processor, "power", 0.0f);
+    setPlain (processor, "power", 0.0f);
     {
         SCOPED_TRACE ("bypassed");
         expectPaint (recordPanelPaint (panel), expectedOps (false));

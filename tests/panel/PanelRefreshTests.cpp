@@ -113,7 +113,7 @@ TEST_F (PanelFixture, OutsideKnobChangesRepaintOnlyWhatChanged)
     Observed observed (panel);
 
     // Automation of Mix rewrites the Mix label only (the knob moves with it).
-    setFromHost (processor, "mix", 40.0f);
+    setPlain (processor, "mix", 40.0f);
     panel.timerCallback();
     EXPECT_EQ (Access::label (panel, mix).getText(), "40 %");
     EXPECT_EQ (observed.repaintedControls(), sorted ({ &Access::knob (panel, mix), &Access::label (panel, mix) }));
@@ -124,7 +124,7 @@ TEST_F (PanelFixture, OutsideKnobChangesRepaintOnlyWhatChanged)
 
     // Automation of Rate also repaints the waveform display.
     observed.clear();
-    setFromHost (processor, "rate", 8000.0f);
+    setPlain (processor, "rate", 8000.0f);
     panel.timerCallback();
     EXPECT_EQ (Access::label (panel, rate).getText(), "8.00 kHz");
     EXPECT_EQ (observed.repaintedControls(), sorted ({ &Access::knob (panel, rate), &Access::label (panel, rate) }));
@@ -135,7 +135,7 @@ TEST_F (PanelFixture, OutsideKnobChangesRepaintOnlyWhatChanged)
 
     // The tick after the change has nothing left to do but the display.
     observed.clear();
-    setFromHost (processor, "jitter", 20.0f);
+    setPlain (processor, "jitter", 20.0f);
     observed.clear();
     panel.timerCallback();
     EXPECT_TRUE (observed.repaintedControls().empty());
@@ -147,8 +147,8 @@ TEST_F (PanelFixture, OutsideSelectorChangesReachTheButtonsWithinOneTick)
     const auto display = Access::displayArea (panel).toNearestInt();
     Observed observed (panel);
 
-    setFromHost (processor, "character", 5.0f);
-    setFromHost (processor, "quantize", 1.0f);
+    setPlain (processor, "character", 5.0f);
+    setPlain (processor, "quantize", 1.0f);
     EXPECT_TRUE (observed.repaintedControls().empty()); // polled, not listened to
 
     panel.timerCallback();
@@ -187,7 +187,7 @@ TEST_F (PanelFixture, PowerOffDimsTheLabelsAndRepaintsEverythingOnce)
     expectLabels (onText, onBackground, onOutline);
 
     Observed observed (panel);
-    setFromHost (processor, "power", 0.0f);
+    setPlain (processor, "power", 0.0f);
     panel.timerCallback();
 
     expectLabels (offText, none, none);
@@ -199,7 +199,7 @@ TEST_F (PanelFixture, PowerOffDimsTheLabelsAndRepaintsEverythingOnce)
     EXPECT_TRUE (observed.whole->nothingRecorded());
     EXPECT_TRUE (observed.repaintedControls().empty());
 
-    setFromHost (processor, "power", 1.0f);
+    setPlain (processor, "power", 1.0f);
     panel.timerCallback();
     expectLabels (onText, onBackground, onOutline);
 }
@@ -207,8 +207,8 @@ TEST_F (PanelFixture, PowerOffDimsTheLabelsAndRepaintsEverythingOnce)
 TEST (PanelRefresh, NewPanelOnABypassedProcessorStartsDimmed)
 {
     QLXAudioProcessor processor;
-    setFromHost (processor, "power", 0.0f);
-    setFromHost (processor, "character", 2.0f);
+    setPlain (processor, "power", 0.0f);
+    setPlain (processor, "character", 2.0f);
 
     QLXGUI panel (processor);
     EXPECT_EQ (Access::label (panel, bits).findColour (juce::Label::textColourId), juce::Colour (0x80747e8bu));

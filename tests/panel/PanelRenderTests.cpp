@@ -53,8 +53,8 @@ TEST (PanelRender, SnapshotShowsArtworkAndEveryControlWhereTheLayoutPutsIt)
         SCOPED_TRACE (tag);
 
         QLXAudioProcessor processor;
-        setFromHost (processor, "character", 2.0f);
-        setFromHost (processor, "dither", 1.0f);
+        setPlain (processor, "character", 2.0f);
+        setPlain (processor, "dither", 1.0f);
         QLXGUI panel (processor);
         panel.setSize (size.x, size.y);
         panel.setVisible (true);
@@ -141,11 +141,11 @@ TEST (PanelRender, RendersAtThreeSizesAndBypassed)
         SCOPED_TRACE (render.name);
 
         QLXAudioProcessor processor;
-        setFromHost (processor, "character", 1.0f);
-        setFromHost (processor, "jitter", 60.0f);
-        setFromHost (processor, "bits", 6.0f);
-        setFromHost (processor, "dither", 1.0f);
-        setFromHost (processor, "power", render.powered ? 1.0f : 0.0f);
+        setPlain (processor, "character", 1.0f);
+        setPlain (processor, "jitter", 60.0f);
+        setPlain (processor, "bits", 6.0f);
+        setPlain (processor, "dither", 1.0f);
+        setPlain (processor, "power", render.powered ? 1.0f : 0.0f);
 
         QLXGUI panel (processor);
         panel.setSize (render.width, render.height);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "GuiTestSupport.h"
+#include "ProcessorTestAccess.h"
 #include "QLXGUI.h"
-#include "processor/ProcessorTestAccess.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +35,10 @@ inline const char* const knobIDs[] = { "bits", "rate", "jitter", "alias", "drive
 using Access = QLXGUITestAccess;
 using ProcessorAccess = QLXAudioProcessorTestAccess;
 
-inline float rawValue (QLXAudioProcessor& p, const juce::String& id)
-{
-    return p.valueTreeState.getRawParameterValue (id)->load();
-}
-
-// A write as the host makes it (automation), in plain units, on the message thread.
-inline void setFromHost (QLXAudioProcessor& p, const juce::String& id, float plain)
-{
-    auto* parameter = p.valueTreeState.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-}
-
 using guitest::pumpMessages;
 using guitest::pumpUntil;
+using qlxtest::setPlain;
+using qlxtest::value;
 
 inline juce::String undoName (QLXAudioProcessor& p) { return ProcessorAccess::undoManager (p).getUndoDescription(); }
 

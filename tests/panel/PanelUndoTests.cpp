@@ -45,7 +45,7 @@ TEST (PanelUndo, EveryChangingGestureIsOneNamedStep)
               const auto c = k.getLocalBounds().getCentre().toFloat();
               k.mouseDoubleClick (mouseEvent (k, c, c, false, 2));
           },
-          [] (QLXAudioProcessor& p) { setFromHost (p, "rate", 8000.0f); } },
+          [] (QLXAudioProcessor& p) { setPlain (p, "rate", 8000.0f); } },
         { "Change Character", "character", 0.0f, 3.0f,
           [] (QLXGUI& g) { clickComponent (Access::characterButton (g, 3)); } },
         { "Change Quantize", "quantize", 0.0f, 2.0f,
@@ -75,14 +75,14 @@ TEST (PanelUndo, EveryChangingGestureIsOneNamedStep)
         ASSERT_TRUE (processor.canUndo());
         EXPECT_EQ (undoSteps (processor), 1);
         EXPECT_EQ (undoName (processor), gesture.stepName);
-        EXPECT_NEAR (rawValue (processor, gesture.parameterID), after, 0.5f);
+        EXPECT_NEAR (value (processor, gesture.parameterID), after, 0.5f);
 
         processor.performUndo();
-        EXPECT_NEAR (rawValue (processor, gesture.parameterID), before, 0.5f);
+        EXPECT_NEAR (value (processor, gesture.parameterID), before, 0.5f);
         EXPECT_TRUE (processor.canRedo());
 
         processor.performRedo();
-        EXPECT_NEAR (rawValue (processor, gesture.parameterID), after, 0.5f);
+        EXPECT_NEAR (value (processor, gesture.parameterID), after, 0.5f);
         EXPECT_FALSE (processor.canRedo());
     }
 }
@@ -128,7 +128,7 @@ TEST (PanelUndo, SegmentClickLightsExactlyTheChosenButtonAndUndoFollowsAtTheNext
 
     clickComponent (Access::characterButton (panel, 4));
     EXPECT_EQ (litButton (panel, true), 4); // at once, not at the next tick
-    EXPECT_EQ (rawValue (processor, "character"), 4.0f);
+    EXPECT_EQ (value (processor, "character"), 4.0f);
 
     clickComponent (Access::characterButton (panel, 4)); // clicking the lit one again keeps it lit
     EXPECT_EQ (litButton (panel, true), 4);
@@ -139,7 +139,7 @@ TEST (PanelUndo, SegmentClickLightsExactlyTheChosenButtonAndUndoFollowsAtTheNext
     panel.timerCallback();
     EXPECT_EQ (litButton (panel, true), 0); // ... and follows within one tick
     EXPECT_FALSE (processor.canUndo());     // following wrote nothing and recorded nothing
-    EXPECT_EQ (rawValue (processor, "character"), 0.0f);
+    EXPECT_EQ (value (processor, "character"), 0.0f);
 }
 
 TEST (PanelUndo, ButtonGestureCallbacksBracketTheToggle)
@@ -149,8 +149,8 @@ TEST (PanelUndo, ButtonGestureCallbacksBracketTheToggle)
     auto& power = Access::powerButton (panel);
 
     std::vector<juce::String> events;
-    power.onGestureBegin = [&] { events.push_back ("begin " + juce::String (rawValue (processor, "power"))); };
-    power.onGestureEnd = [&] { events.push_back ("end " + juce::String (rawValue (processor, "power"))); };
+    power.onGestureBegin = [&] { events.push_back ("begin " + juce::String (value (processor, "power"))); };
+    power.onGestureEnd = [&] { events.push_back ("end " + juce::String (value (processor, "power"))); };
 
     const auto c = power.getLocalBounds().getCentre().toFloat();
     power.mouseDown (mouseEvent (power, c, c, false));
@@ -162,7 +162,7 @@ TEST (PanelUndo, ButtonGestureCallbacksBracketTheToggle)
 
     // Host automation reaches the button through its attachment and runs neither callback.
     events.clear();
-    setFromHost (processor, "power", 1.0f);
+    setPlain (processor, "power", 1.0f);
     EXPECT_TRUE (power.getToggleState());
     EXPECT_TRUE (events.empty());
 }
@@ -195,16 +195,16 @@ TEST (PanelUndo, ReturnOnAButtonTogglesItAsOneStep)
         const auto returnKey = juce::KeyPress (juce::KeyPress::returnKey);
 
         EXPECT_TRUE (button.keyPressed (returnKey));
-        EXPECT_EQ (rawValue (processor, row.parameterID), row.before); // the click is still on its way
+        EXPECT_EQ (value (processor, row.parameterID), row.before); // the click is still on its way
         ASSERT_TRUE (pumpUntil ([&] { return processor.canUndo(); }, 2000));
 
-        EXPECT_EQ (rawValue (processor, row.parameterID), row.after);
+        EXPECT_EQ (value (processor, row.parameterID), row.after);
         EXPECT_EQ (undoSteps (processor), 1);
         EXPECT_EQ (undoName (processor), row.stepName);
         EXPECT_FALSE (ProcessorAccess::undoTransactionOpen (processor));
 
         processor.performUndo();
-        EXPECT_EQ (rawValue (processor, row.parameterID), row.before);
+        EXPECT_EQ (value (processor, row.parameterID), row.before);
         pumpMessages (20);
         EXPECT_EQ (dynamic_cast<juce::Button&> (button).getToggleState(), row.before >= 0.5f);
 
@@ -212,8 +212,8 @@ TEST (PanelUndo, ReturnOnAButtonTogglesItAsOneStep)
         button.keyPressed (returnKey);
         button.keyPressed (returnKey);
         ASSERT_TRUE (pumpUntil ([&] { return undoSteps (processor) == 2; }, 2000));
-        EXPECT_EQ (rawValue (processor, row.parameterID), row.before);
+        EXPECT_EQ (value (processor, row.parameterID), row.before);
         processor.performUndo();
-        EXPECT_EQ (rawValue (processor, row.parameterID), row.after);
+        EXPECT_EQ (value (processor, row.parameterID), row.after);
     }
 }

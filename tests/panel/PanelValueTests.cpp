@@ -96,7 +96,7 @@ TEST (PanelTypedEntry, ParsesUnitsCaseAndClampsIntoRange)
 
         QLXAudioProcessor processor;
         QLXGUI panel (processor);
-        setFromHost (processor, knobIDs[row.knob], (float) row.start);
+        setPlain (processor, knobIDs[row.knob], (float) row.start);
 
         auto& knob = Access::knob (panel, row.knob);
         auto& label = Access::label (panel, row.knob);
@@ -105,8 +105,8 @@ TEST (PanelTypedEntry, ParsesUnitsCaseAndClampsIntoRange)
         typeIntoLabel (label, row.typed);
 
         const double expected = std::isnan (row.value) ? before : row.value;
-        EXPECT_NEAR (knob.getValue(), expected, 1.0e-4);                         // the parameter holds a float
-        EXPECT_NEAR (rawValue (processor, knobIDs[row.knob]), expected, 1.0e-3); // the attachment wrote it
+        EXPECT_NEAR (knob.getValue(), expected, 1.0e-4);                      // the parameter holds a float
+        EXPECT_NEAR (value (processor, knobIDs[row.knob]), expected, 1.0e-3); // the attachment wrote it
         EXPECT_EQ (label.getText(), row.shown);
         EXPECT_EQ (label.getCurrentTextEditor(), nullptr);
     }
@@ -183,7 +183,7 @@ TEST_F (PanelFixture, OpenEditorIsNotOverwrittenByKnobChanges)
     ASSERT_NE (label.getCurrentTextEditor(), nullptr);
     label.getCurrentTextEditor()->setText ("4", false);
 
-    setFromHost (processor, "mix", 20.0f); // automation arrives while the user types
+    setPlain (processor, "mix", 20.0f); // automation arrives while the user types
     panel.timerCallback();
 
     EXPECT_EQ (Access::lastKnobValue (panel, mix), 20.0);
@@ -191,7 +191,7 @@ TEST_F (PanelFixture, OpenEditorIsNotOverwrittenByKnobChanges)
     EXPECT_EQ (label.getCurrentTextEditor()->getText(), "4");
 
     label.hideEditor (false);
-    EXPECT_NEAR (rawValue (processor, "mix"), 4.0f, 1.0e-4f);
+    EXPECT_NEAR (value (processor, "mix"), 4.0f, 1.0e-4f);
     EXPECT_EQ (label.getText(), "4 %");
 }
 
@@ -226,14 +226,14 @@ TEST_F (PanelFixture, EditorClosedWithoutApplyingShowsTheKnobsValueAtOnce)
         if (row.typed != nullptr)
             label.getCurrentTextEditor()->setText (row.typed, false);
 
-        setFromHost (processor, "mix", hostValue);
+        setPlain (processor, "mix", hostValue);
         panel.timerCallback(); // the tick sees the move while the editor is open
         EXPECT_EQ (label.getText(), textBefore);
 
         closeLabelEditor (label, row.key);
 
         EXPECT_EQ (label.getText(), juce::String (juce::roundToInt (hostValue)) + " %");
-        EXPECT_EQ (rawValue (processor, "mix"), hostValue); // nothing typed was applied
+        EXPECT_EQ (value (processor, "mix"), hostValue); // nothing typed was applied
         EXPECT_FALSE (processor.canUndo());
 
         hostValue += 10.0f;

@@ -68,7 +68,7 @@ TEST_F (PanelWindow, MouseDragOnAKnobIsOneUndoStep)
     pointer.drag (start, start + juce::Point<int> (0, -40), 8); // up: more bits
 
     EXPECT_GT (knob.getValue(), 12.0);
-    EXPECT_EQ (rawValue (processor, "bits"), (float) knob.getValue());
+    EXPECT_EQ (value (processor, "bits"), (float) knob.getValue());
     EXPECT_EQ (Access::label (*panel, bits).getText(), juce::String ((int) knob.getValue()) + " bit");
     EXPECT_EQ (undoSteps (processor), 1);
     EXPECT_EQ (undoName (processor), "Edit Bits");
@@ -102,7 +102,7 @@ TEST_F (PanelWindow, PowerPressReleasedOutsideChangesNothing)
     EXPECT_EQ (begins, 1);
     EXPECT_EQ (ends, 1);
     EXPECT_TRUE (power.getToggleState());
-    EXPECT_EQ (rawValue (processor, "power"), 1.0f);
+    EXPECT_EQ (value (processor, "power"), 1.0f);
     EXPECT_FALSE (processor.canUndo());
 
     // A real click toggles it as one step, even when it follows the press closely enough
@@ -128,7 +128,7 @@ TEST_F (PanelWindow, OneClickOnAValueLabelOpensItsEditorAndReturnAppliesTheText)
     // The editor reports Return through the message queue.
     EXPECT_TRUE (pumpUntil ([&] { return label.getCurrentTextEditor() == nullptr; }, 5000));
 
-    EXPECT_EQ (rawValue (processor, "rate"), 8000.0f);
+    EXPECT_EQ (value (processor, "rate"), 8000.0f);
     EXPECT_EQ (label.getText(), "8.00 kHz");
     EXPECT_EQ (undoSteps (processor), 1);
     EXPECT_EQ (undoName (processor), "Edit Rate");
@@ -145,12 +145,12 @@ TEST_F (PanelWindow, ReturnOnTheFocusedPowerButtonIsOneUndoStep)
     ASSERT_TRUE (pumpUntil ([&] { return processor.canUndo(); }, 10000)) << "no step after Return";
 
     EXPECT_FALSE (power.getToggleState());
-    EXPECT_EQ (rawValue (processor, "power"), 0.0f);
+    EXPECT_EQ (value (processor, "power"), 0.0f);
     EXPECT_EQ (undoSteps (processor), 1);
     EXPECT_EQ (undoName (processor), "Toggle Power");
 
     processor.performUndo();
-    EXPECT_EQ (rawValue (processor, "power"), 1.0f);
+    EXPECT_EQ (value (processor, "power"), 1.0f);
     EXPECT_TRUE (power.getToggleState());
 }
 

@@ -103,7 +103,7 @@ TEST (SegmentLook, SizesFollowThePanelNotTheButton)
 TEST (SegmentLook, TheLitSlabGlowsAndBypassLooksLikeTheOthers)
 {
     QLXAudioProcessor processor;
-    setFromHost (processor, "character", 2.0f);
+    setPlain (processor, "character", 2.0f);
     QLXGUI panel (processor);
     panel.setSize (1232, 924);
 
@@ -137,7 +137,7 @@ TEST (SegmentLook, TheLitSlabGlowsAndBypassLooksLikeTheOthers)
     EXPECT_FLOAT_EQ (lit.back().font.getHeight(), m.fontHeight);
     EXPECT_TRUE (lit.back().font.isBold());
 
-    setFromHost (processor, "power", 0.0f);
+    setPlain (processor, "power", 0.0f);
 
     const auto bypassed = drawSegment (selected, false, false);
     const auto unselected = drawSegment (other, false, false);

@@ -258,7 +258,7 @@ TEST_F (DisplayAt1136, TracesFollowTheKnobsAndNotTheCharacterWithoutJitter)
     const auto defaults = strokes();
 
     Access::knob (panel, rate).setValue (250.0, juce::dontSendNotification);
-    EXPECT_FLOAT_EQ (rawValue (processor, "rate"), 12000.0f);
+    EXPECT_FLOAT_EQ (value (processor, "rate"), 12000.0f);
     const auto moved = strokes();
     EXPECT_NE (moved[2].path, defaults[2].path);
 
@@ -266,12 +266,12 @@ TEST_F (DisplayAt1136, TracesFollowTheKnobsAndNotTheCharacterWithoutJitter)
 
     for (float character : { 1.0f, 5.0f })
     {
-        setFromHost (processor, "character", character);
+        setPlain (processor, "character", character);
         EXPECT_EQ (strokes()[2].path, defaults[2].path);
     }
 
-    setFromHost (processor, "jitter", 100.0f);
+    setPlain (processor, "jitter", 100.0f);
     const auto jittered = strokes();
-    setFromHost (processor, "character", 2.0f);
+    setPlain (processor, "character", 2.0f);
     EXPECT_NE (strokes()[2].path, jittered[2].path);
 }

@@ -5,6 +5,7 @@
 
 #include "FactorySettings.h"
 #include "ProcessorTestAccess.h"
+#include "dsp/VectorMath.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 using Access = QLXAudioProcessorTestAccess;
 
@@ -314,13 +316,13 @@ void randomChange (QLXAudioProcessor& p, std::mt19937& gen)
         param->setValueNotifyingHost (unit (gen));
     }
     else if (what == 6)
-        setPlainValue (p, "character", static_cast<float> (gen() % 6));
+        qlxtest::setPlain (p, "character", static_cast<float> (gen() % 6));
     else if (what == 7)
-        setPlainValue (p, "bits", static_cast<float> (1 + gen() % 24));
+        qlxtest::setPlain (p, "bits", static_cast<float> (1 + gen() % 24));
     else if (what == 8)
-        setPlainValue (p, gen() % 2 ? "quantize" : "dither", static_cast<float> (gen() % 3));
+        qlxtest::setPlain (p, gen() % 2 ? "quantize" : "dither", static_cast<float> (gen() % 3));
     else
-        setPlainValue (p, "power", static_cast<float> (gen() % 2));
+        qlxtest::setPlain (p, "power", static_cast<float> (gen() % 2));
 }
 
 void expectSameAsReference (const FactorySetting& start, double sampleRate, bool mono, unsigned seed)
@@ -371,48 +373,90 @@ void expectSameAsReference (const FactorySetting& start, double sampleRate, bool
         done += size;
     }
 }
+
+// Every processor runs the given build of the chain's loop while this lives.
+struct KernelInUse
+{
+    explicit KernelInUse (qlx::dsp::ChainKernel kernel) : previous (Access::useChainKernel (kernel)) {}
+    ~KernelInUse() { Access::useChainKernel (previous); }
+
+    qlx::dsp::ChainKernel previous;
+};
+
+uint32_t bitsOf (float x)
+{
+    uint32_t b;
+    std::memcpy (&b, &x, 4);
+    return b;
+}
 } // namespace
 
-// The chain computes tanh in its own loop instead of calling the C library; it must give
-// the library's bits. A sweep over a spread of float patterns (both signs, every binade
-// from tiny to beyond saturation), plus the edges of every branch inside.
+// The chain computes tanh in its own loop instead of calling the C library, four lanes
+// wide for a frame and eight wide for a run shaped ahead; every lane must give the
+// library's bits. A sweep over a spread of float patterns (both signs, every binade from
+// tiny to beyond saturation), plus the edges of every branch inside.
 TEST (ChainReference, ChainTanhGivesTheLibraryResults)
 {
-    auto bitsOf = [] (float x)
-    {
-        uint32_t b;
-        std::memcpy (&b, &x, 4);
-        return b;
-    };
+    using namespace qlx::dsp::vector;
+
     auto fromBits = [] (uint32_t b)
     {
         float x;
         std::memcpy (&x, &b, 4);
         return x;
     };
-    long mismatches = 0, checked = 0;
 
-    auto check = [&] (float x)
-    {
-        ++checked;
-        if (bitsOf (QLXAudioProcessorTestAccess::chainTanh (x)) != bitsOf (std::tanh (x)))
-            if (++mismatches < 5)
-                ADD_FAILURE() << "tanh (" << x << ")";
-    };
+    std::vector<float> inputs;
 
     for (uint32_t b = 0; b < 0x7f800000u; b += 4093u)
     {
-        check (fromBits (b));
-        check (-fromBits (b));
+        inputs.push_back (fromBits (b));
+        inputs.push_back (-fromBits (b));
     }
 
     for (uint32_t edge : { 0x3f800000u, 0x41b00000u, 0x24000000u, 0x3eb17218u, 0x3f851592u, 0x33000000u, 0x7f800000u })
         for (int d = -3; d <= 3; ++d)
             for (float scale : { 1.0f, 0.5f, -0.5f, -1.0f })
-                check (fromBits (edge + static_cast<uint32_t> (d)) * scale);
+                inputs.push_back (fromBits (edge + static_cast<uint32_t> (d)) * scale);
 
-    EXPECT_EQ (mismatches, 0) << "of " << checked;
-    EXPECT_TRUE (std::isnan (QLXAudioProcessorTestAccess::chainTanh (std::numeric_limits<float>::quiet_NaN())));
+    while (inputs.size() % 8 != 0)
+        inputs.push_back (0.0f);
+
+    long mismatches = 0;
+
+    auto check = [&] (float in, float out, const char* width)
+    {
+        if (bitsOf (out) != bitsOf (std::tanh (in)) && ++mismatches < 5)
+            ADD_FAILURE() << "tanh (" << in << "), " << width << " lanes";
+    };
+
+    // Different values side by side, so a lane that borrowed another lane's work shows.
+    for (size_t i = 0; i < inputs.size(); i += 8)
+    {
+        F8 wide {};
+        F4 narrow[2] {};
+
+        for (int lane = 0; lane < 8; ++lane)
+        {
+            wide[lane] = inputs[i + static_cast<size_t> (lane)];
+            narrow[lane / 4][lane % 4] = wide[lane];
+        }
+
+        const F8 wideOut = tanhVec<F8, I8> (wide);
+        const F4 narrowOut[2] = { tanhVec<F4, I4> (narrow[0]), tanhVec<F4, I4> (narrow[1]) };
+
+        for (int lane = 0; lane < 8; ++lane)
+        {
+            check (wide[lane], wideOut[lane], "eight");
+            check (wide[lane], narrowOut[lane / 4][lane % 4], "four");
+        }
+    }
+
+    EXPECT_EQ (mismatches, 0) << "of " << 2 * inputs.size();
+
+    const float qnan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE (std::isnan (tanhVec<F4, I4> (splat<F4> (qnan))[0]));
+    EXPECT_TRUE (std::isnan (tanhVec<F8, I8> (splat<F8> (qnan))[7]));
 }
 
 TEST (ChainReference, EveryFactorySoundMatchesThePlainModelThroughAutomation)
@@ -425,7 +469,7 @@ TEST (ChainReference, EveryFactorySoundMatchesThePlainModelThroughAutomation)
 // Processors without AVX run the plain SSE build of the same loop.
 TEST (ChainReference, BaselineKernelMatchesThePlainModelToo)
 {
-    Access::allowAvxKernel (false);
+    const KernelInUse baseline (qlx::dsp::vector::runChain);
     unsigned seed = 21;
     for (const auto& setting : factorySettings)
     {
@@ -434,7 +478,22 @@ TEST (ChainReference, BaselineKernelMatchesThePlainModelToo)
         expectSameAsReference (setting, 44100.0, mono, seed);
         ++seed;
     }
-    Access::allowAvxKernel (true);
+}
+
+// Compilers without vector extensions build the loop on the portable lanes.
+TEST (ChainReference, PortableLanesMatchThePlainModel)
+{
+    const KernelInUse portable (qlx::dsp::portable::runChain);
+    unsigned seed = 41;
+
+    for (const auto& setting : factorySettings)
+    {
+        expectSameAsReference (setting, 44100.0, seed % 2 == 0, seed);
+        ++seed;
+    }
+
+    expectSameAsReference (factorySettings[9], 2000.0, false, 61); // rate capped at the sample rate, short crossfades
+    expectSameAsReference (factorySettings[1], 96000.0, true, 62);
 }
 
 TEST (ChainReference, OtherRatesAndMonoMatchThePlainModel)
@@ -443,4 +502,60 @@ TEST (ChainReference, OtherRatesAndMonoMatchThePlainModel)
     expectSameAsReference (factorySettings[5], 44100.0, true, 12);
     expectSameAsReference (factorySettings[1], 96000.0, true, 13);
     expectSameAsReference (factorySettings[0], 192000.0, false, 14);
+}
+
+// quantizeSample is the chain's own quantiser: on every grid, in every mode, with and
+// without dither, it gives the plain model's bits and takes the model's draws.
+TEST (ChainReference, QuantizeSampleMatchesThePlainModel)
+{
+    QLXAudioProcessor p;
+    ReferenceChain ref;
+    Access::rngState (p) = ref.rng = 0x0DDBA11u;
+
+    std::mt19937 gen (3);
+    std::uniform_real_distribution<float> spread (-1.5f, 1.5f);
+    const float edges[] = { 0.0f,
+                            -0.0f,
+                            0.5f,
+                            -0.5f,
+                            1.0f,
+                            -1.0f,
+                            0.3f,
+                            -0.3f,
+                            0.29999998f,
+                            3.0f,
+                            -3.0f,
+                            1.0e-7f,
+                            -1.0e-30f,
+                            std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity() };
+
+    for (int bits = 0; bits <= 24; ++bits)
+        for (int mode = 0; mode <= 2; ++mode)
+            for (bool dither : { false, true })
+            {
+                std::vector<float> inputs (std::begin (edges), std::end (edges));
+                const float step = bits >= 2 ? 1.0f / static_cast<float> ((1 << (bits - 1)) - 1) : 1.0f;
+
+                // On the grid, halfway between levels and just either side of both.
+                for (float level : { 1.0f, 2.0f, 5.0f, 100.0f })
+                    for (float at : { level * step, (level + 0.5f) * step, -(level + 0.5f) * step })
+                        for (float x : { std::nextafter (at, -2.0f), at, std::nextafter (at, 2.0f) })
+                            inputs.push_back (x);
+
+                for (int i = 0; i < 64; ++i)
+                    inputs.push_back (spread (gen));
+
+                for (float in : inputs)
+                {
+                    const float out = p.quantizeSample (in, bits, mode, dither);
+                    const float expected = ref.quantize (in, std::max (bits, 1), mode, dither);
+
+                    ASSERT_EQ (bitsOf (out), bitsOf (expected))
+                        << "in " << in << ", bits " << bits << ", mode " << mode << ", dither " << dither << ": " << out
+                        << " instead of " << expected;
+                    ASSERT_EQ (Access::rngState (p), ref.rng);
+                }
+            }
 }

@@ -1,5 +1,8 @@
+#include "FactorySettings.h"
 #include "ProcessorTestAccess.h"
 #include "TestHelpers.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -25,11 +28,7 @@ protected:
     QLXAudioProcessor p;
 };
 
-struct Row
-{
-    const char* name;
-    float character, bits, rate, jitter, alias, drive, noise, quantize, dither, mix, output;
-};
+using Row = FactorySetting;
 
 void expectRow (QLXAudioProcessor& p, const Row& r)
 {
@@ -62,6 +61,21 @@ TEST_F (Presets, FactoryNamesInMenuOrder)
                                        "Lo-Fi Vocal",    "Drum Machine",    "Subtle Digital Age",
                                        "Total Data Loss" };
     EXPECT_EQ (p.getFactoryPresetNames(), expected);
+}
+
+// The tests' and benchmarks' table of factory sounds is what the presets really set.
+TEST_F (Presets, EveryFactoryPresetSetsItsRowOfTheTable)
+{
+    ASSERT_EQ ((int) std::size (factorySettings), p.getFactoryPresetNames().size());
+
+    for (const auto& row : factorySettings)
+    {
+        SCOPED_TRACE (row.name);
+        setPlain (p, "power", 0.0f);
+        p.applyFactoryPreset (row.name);
+        expectRow (p, row);
+        EXPECT_EQ (p.getCurrentPresetName(), row.name);
+    }
 }
 
 TEST_F (Presets, FactoryPresetIsOneUndoableStep)

@@ -1,4 +1,5 @@
 #include "ProcessorTestAccess.h"
+#include "dsp/Xorshift.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST (Quantizer, GeneratorMatchesTheXorshiftFormula)
     {
         s = xorshift (s);
         const float expected = static_cast<float> (s & 0xFFFFFFu) / 16777215.0f * 2.0f - 1.0f;
-        const float u = Access::nextUniform (p);
+        const float u = qlx::dsp::nextUniform (Access::rngState (p));
         ASSERT_EQ (u, expected);
         lo = std::min (lo, u);
         hi = std::max (hi, u);
@@ -147,12 +148,12 @@ TEST (Quantizer, EveryDrawValueEqualsTheDivisionFormula)
     for (uint32_t v = 0; v < (1u << 24); ++v)
     {
         const float expected = static_cast<float> (v) / 16777215.0f * 2.0f - 1.0f;
-        mismatches += Access::uniformFromGeneratorState (v | 0xAB000000u) != expected;
+        mismatches += qlx::dsp::uniformFromBits (v | 0xAB000000u) != expected;
     }
 
     EXPECT_EQ (mismatches, 0);
-    EXPECT_EQ (Access::uniformFromGeneratorState (0u), -1.0f);
-    EXPECT_EQ (Access::uniformFromGeneratorState (0xFFFFFFu), 1.0f);
+    EXPECT_EQ (qlx::dsp::uniformFromBits (0u), -1.0f);
+    EXPECT_EQ (qlx::dsp::uniformFromBits (0xFFFFFFu), 1.0f);
 }
 
 // TPDF dither of the right size turns a DC level between two steps into the right

@@ -75,10 +75,10 @@ TEST (SignalChain, ReferenceValuesAt44100)
 
     processSilence (p, 512);
     const auto& d = Access::derivedCache (p);
-    EXPECT_NEAR (d.cPre, 0.4593613f, 2.0e-7f);
-    EXPECT_NEAR (d.cPost, 0.4554512f, 2.0e-7f);
+    EXPECT_NEAR (d.preHoldCoefficient, 0.4593613f, 2.0e-7f);
+    EXPECT_NEAR (d.postHoldCoefficient, 0.4554512f, 2.0e-7f);
     EXPECT_NEAR (d.aliasShape, 0.6502212f, 2.0e-7f);
-    EXPECT_NEAR (d.period, 3.675f, 1.0e-6f);
+    EXPECT_NEAR (d.holdPeriod, 3.675f, 1.0e-6f);
 
     // Ramp lengths: count the steps of a fresh ramp on each smoother.
     auto stepsToTarget = [] (auto& smoother, float target)
@@ -134,7 +134,7 @@ TEST (SignalChain, DiscreteChangesStartACrossfadeContinuousOnesDoNot)
             QLXAudioProcessor q;
             q.prepareToPlay (row.rate, 64);
             processSilence (q, 16, 16);
-            setPlainValue (q, id, value);
+            qlxtest::setPlain (q, id, value);
             processSilence (q, 1, 1);
             EXPECT_EQ (Access::crossfadeLength (q), row.expectedLength) << id << " at " << row.rate;
             EXPECT_EQ (Access::crossfadeRemaining (q), row.expectedLength - 1);
@@ -151,7 +151,7 @@ TEST (SignalChain, CrossfadeStartsFromTheFrozenWetValue)
     process (p, in);
 
     const float frozen[2] = { Access::lastWetSample (p)[0], Access::lastWetSample (p)[1] };
-    setPlainValue (p, "bits", 3.0f);
+    qlxtest::setPlain (p, "bits", 3.0f);
     auto next = noiseBuffer (2, 1, 6);
     const float dry[2] = { next.getSample (0, 0), next.getSample (1, 0) };
     process (p, next);
@@ -170,12 +170,12 @@ TEST (SignalChain, PowerOffPassesTheInputExactlyAfterTheRamp)
 {
     QLXAudioProcessor p;
     applySetting (p, extreme);
-    setPlainValue (p, "mix", 50.0f);
+    qlxtest::setPlain (p, "mix", 50.0f);
     p.prepareToPlay (44100.0, 512);
     auto warm = noiseBuffer (2, 512, 1);
     process (p, warm);
 
-    setPlainValue (p, "power", 0.0f);
+    qlxtest::setPlain (p, "power", 0.0f);
 
     for (int block = 0; block < 8; ++block)
     {
@@ -210,7 +210,7 @@ TEST (SignalChain, RateAtOrAboveTheSampleRateCapturesEverySample)
     for (auto row : { Row { 96000.0f, 1 }, Row { 44100.0f, 1 }, Row { 22050.0f, 2 }, Row { 11025.0f, 4 } })
     {
         QLXAudioProcessor p;
-        setPlainValue (p, "rate", row.rate);
+        qlxtest::setPlain (p, "rate", row.rate);
         p.prepareToPlay (44100.0, 512);
 
         auto in = noiseBuffer (2, 4096, 3);
@@ -232,8 +232,8 @@ TEST (SignalChain, NoiseBelowItsThresholdDrawsNothing)
     for (auto row : { Row { -96.0f, false }, Row { -95.95f, false }, Row { -95.94f, true }, Row { -60.0f, true } })
     {
         QLXAudioProcessor p;
-        setPlainValue (p, "rate", 96000.0f);
-        setPlainValue (p, "noise", row.noiseDb);
+        qlxtest::setPlain (p, "rate", 96000.0f);
+        qlxtest::setPlain (p, "noise", row.noiseDb);
         p.prepareToPlay (44100.0, 512);
 
         auto in = noiseBuffer (2, 1000, 4);
@@ -303,7 +303,7 @@ TEST (SignalChain, ARateThatIsNotANumberDoesNotStopTheClock)
             ASSERT_TRUE (std::isfinite (b.getSample (0, i)));
     }
 
-    setPlainValue (p, "rate", 96000.0f);
+    qlxtest::setPlain (p, "rate", 96000.0f);
     processSilence (p, 2048, 256);
 
     EXPECT_TRUE (std::isfinite (Access::holdCountdown (p)));
@@ -337,7 +337,7 @@ TEST (SignalChain, GainsStayFiniteWhenDriveOrOutputIsNotANumber)
         {
             p.valueTreeState.getParameter (id)->setValueNotifyingHost (bad);
             if (bad == 6.0f)
-                setPlainValue (p, id, 6.0f);
+                qlxtest::setPlain (p, id, 6.0f);
 
             // One-sample blocks, so every step of the ramps is looked at.
             for (int i = 0; i < 1500; ++i)
@@ -361,7 +361,7 @@ TEST (SignalChain, SameSeedSameSettingsSameOutput)
     {
         QLXAudioProcessor p;
         applySetting (p, factorySettings[5]); // Broken Clock: jitter, glitches, noise, crackle
-        setPlainValue (p, "dither", 1.0f);
+        qlxtest::setPlain (p, "dither", 1.0f);
         Access::rngState (p) = seed;
         p.prepareToPlay (48000.0, 256);
 
@@ -387,10 +387,10 @@ TEST (SignalChain, EachCharacterShapesWithItsOwnStages)
     auto heldFor = [] (int character, float level)
     {
         QLXAudioProcessor p;
-        setPlainValue (p, "character", static_cast<float> (character));
-        setPlainValue (p, "rate", 96000.0f);
-        setPlainValue (p, "alias", 100.0f);
-        setPlainValue (p, "bits", 24.0f);
+        qlxtest::setPlain (p, "character", static_cast<float> (character));
+        qlxtest::setPlain (p, "rate", 96000.0f);
+        qlxtest::setPlain (p, "alias", 100.0f);
+        qlxtest::setPlain (p, "bits", 24.0f);
         p.prepareToPlay (44100.0, 64);
         juce::AudioBuffer<float> b (2, 64);
         for (int i = 0; i < 64; ++i)
@@ -465,11 +465,11 @@ TEST (SignalChain, NoiseColourCrackleAndGlitchesBelongToTheirCharacters)
     auto run = [] (int character, float jitter)
     {
         QLXAudioProcessor p;
-        setPlainValue (p, "character", static_cast<float> (character));
-        setPlainValue (p, "rate", 96000.0f);
-        setPlainValue (p, "noise", -30.0f);
-        setPlainValue (p, "jitter", jitter);
-        setPlainValue (p, "mix", 100.0f);
+        qlxtest::setPlain (p, "character", static_cast<float> (character));
+        qlxtest::setPlain (p, "rate", 96000.0f);
+        qlxtest::setPlain (p, "noise", -30.0f);
+        qlxtest::setPlain (p, "jitter", jitter);
+        qlxtest::setPlain (p, "mix", 100.0f);
         Access::rngState (p) = 4242u;
         p.prepareToPlay (44100.0, 4096);
 
@@ -517,10 +517,10 @@ TEST (SignalChain, OnlyBrokenGlitchesTheClock)
     auto repeatedHolds = [] (int character)
     {
         QLXAudioProcessor p;
-        setPlainValue (p, "character", static_cast<float> (character));
-        setPlainValue (p, "rate", 96000.0f);
-        setPlainValue (p, "alias", 100.0f);
-        setPlainValue (p, "bits", 24.0f);
+        qlxtest::setPlain (p, "character", static_cast<float> (character));
+        qlxtest::setPlain (p, "rate", 96000.0f);
+        qlxtest::setPlain (p, "alias", 100.0f);
+        qlxtest::setPlain (p, "bits", 24.0f);
         Access::rngState (p) = 31337u;
         p.prepareToPlay (44100.0, 1);
 
@@ -574,13 +574,13 @@ TEST (SignalChain, ExtremeSettingsThenSilenceLeaveNoNanInfOrDenormal)
             }
 
             if (block == 10)
-                setPlainValue (p, "character", 1.0f), setPlainValue (p, "output", -24.0f);
+                qlxtest::setPlain (p, "character", 1.0f), qlxtest::setPlain (p, "output", -24.0f);
             if (block == 20)
-                setPlainValue (p, "character", 4.0f), setPlainValue (p, "noise", -96.0f),
-                    setPlainValue (p, "drive", 0.0f);
+                qlxtest::setPlain (p, "character", 4.0f), qlxtest::setPlain (p, "noise", -96.0f),
+                    qlxtest::setPlain (p, "drive", 0.0f);
             if (block == 30)
-                setPlainValue (p, "character", 0.0f), setPlainValue (p, "bits", 24.0f),
-                    setPlainValue (p, "rate", 96000.0f);
+                qlxtest::setPlain (p, "character", 0.0f), qlxtest::setPlain (p, "bits", 24.0f),
+                    qlxtest::setPlain (p, "rate", 96000.0f);
 
             process (p, b);
 

@@ -5,6 +5,8 @@
 #include "ProcessorTestAccess.h"
 #include "TestHelpers.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <functional>
 #include <map>

@@ -1,6 +1,8 @@
 #include "ProcessorTestAccess.h"
 #include "TestHelpers.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 
 using namespace qlxtest;

@@ -2,6 +2,8 @@
 #include "TestHelpers.h"
 #include "XmlText.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginProcessor.h"
+#include "TestHelpers.h"
 
 // The ten factory sounds as plain parameter values, for tests and benchmarks that
 // need realistic settings without going through the preset code.
@@ -23,27 +24,20 @@ inline constexpr FactorySetting factorySettings[] = {
     { "Total Data Loss", 5, 4, 2600, 84, 100, 12, -48, 2, 0, 100, -6 },
 };
 
-inline void setPlainValue (QLXAudioProcessor& p, const char* id, float plain)
-{
-    auto* param = p.valueTreeState.getParameter (id);
-    jassert (param != nullptr);
-    param->setValueNotifyingHost (param->convertTo0to1 (plain));
-}
-
 inline void applySetting (QLXAudioProcessor& p, const FactorySetting& s, bool power = true)
 {
-    setPlainValue (p, "power", power ? 1.0f : 0.0f);
-    setPlainValue (p, "character", s.character);
-    setPlainValue (p, "bits", s.bits);
-    setPlainValue (p, "rate", s.rate);
-    setPlainValue (p, "jitter", s.jitter);
-    setPlainValue (p, "alias", s.alias);
-    setPlainValue (p, "drive", s.drive);
-    setPlainValue (p, "noise", s.noise);
-    setPlainValue (p, "quantize", s.quantize);
-    setPlainValue (p, "dither", s.dither);
-    setPlainValue (p, "mix", s.mix);
-    setPlainValue (p, "output", s.output);
+    qlxtest::setPlain (p, "power", power ? 1.0f : 0.0f);
+    qlxtest::setPlain (p, "character", s.character);
+    qlxtest::setPlain (p, "bits", s.bits);
+    qlxtest::setPlain (p, "rate", s.rate);
+    qlxtest::setPlain (p, "jitter", s.jitter);
+    qlxtest::setPlain (p, "alias", s.alias);
+    qlxtest::setPlain (p, "drive", s.drive);
+    qlxtest::setPlain (p, "noise", s.noise);
+    qlxtest::setPlain (p, "quantize", s.quantize);
+    qlxtest::setPlain (p, "dither", s.dither);
+    qlxtest::setPlain (p, "mix", s.mix);
+    qlxtest::setPlain (p, "output", s.output);
 }
 
 // Mono in, mono out: the other layout a host may pick.

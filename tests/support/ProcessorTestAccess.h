@@ -44,12 +44,9 @@ struct QLXAudioProcessorTestAccess
     static const AppInfo& appInfo (P& p) { return p.appInfo; }
 
     static const auto& derivedCache (P& p) { return p.derivedCache; }
-    static float nextUniform (P& p) { return p.nextUniform(); }
     static uint32_t seedFromTicksAndAddress (uint64_t ticks, uint64_t address)
     {
         return P::seedFromTicksAndAddress (ticks, address);
     }
-    static float uniformFromGeneratorState (uint32_t state) { return P::uniformFromGeneratorState (state); }
-    static float chainTanh (float x) { return P::chainTanh (x); }
-    static bool allowAvxKernel (bool allowed) { return P::allowAvxKernel (allowed); }
+    static qlx::dsp::ChainKernel useChainKernel (qlx::dsp::ChainKernel kernel) { return P::useChainKernel (kernel); }
 };

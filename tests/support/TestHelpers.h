@@ -2,17 +2,28 @@
 
 #include "PluginProcessor.h"
 
-#include <gtest/gtest.h>
-
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
-// Small helpers shared by the processor tests.
+// Small helpers shared by the tests, benchmarks and fuzz targets (no test framework here).
 namespace qlxtest
 {
+// The first four bytes of a host state block: "VC2!".
+inline constexpr int32_t hostBlockMagic = 0x21324356;
+
+// A parameter by its ID; an unknown ID is a mistake in the caller, which stops loudly.
 inline juce::RangedAudioParameter& param (QLXAudioProcessor& p, const juce::String& id)
 {
     auto* parameter = p.valueTreeState.getParameter (id);
-    EXPECT_NE (parameter, nullptr) << id;
+
+    if (parameter == nullptr)
+    {
+        std::fprintf (stderr, "no parameter \"%s\"\n", id.toRawUTF8());
+        std::abort();
+    }
+
     return *parameter;
 }
 
@@ -54,7 +65,7 @@ inline juce::MemoryBlock blockWithText (const juce::String& text, int64_t count 
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
+    out.writeInt (hostBlockMagic);
     const auto bytes = text.toRawUTF8();
     const auto n = static_cast<int> (text.getNumBytesAsUTF8());
     out.writeInt (count < 0 ? n : static_cast<int> (count));
@@ -69,7 +80,7 @@ inline juce::MemoryBlock blockWithBytes (const std::string& bytes)
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
+    out.writeInt (hostBlockMagic);
     out.writeInt (static_cast<int> (bytes.size()));
     out.write (bytes.data(), bytes.size());
     out.writeByte (0);
