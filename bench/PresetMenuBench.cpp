@@ -4,16 +4,15 @@
 // until the menu's window stands laid out at the button (it needs a display).
 
 #include "PluginEditor.h"
+#include "TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+// The run loop's own entry points, as the framework's plug-in wrappers use them.
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 // The menu's building step is private; this program reaches it the way the tests do.
 struct MenuBarTestAccess
@@ -61,11 +60,17 @@ void BuildPresetMenu (benchmark::State& state)
     }
 }
 
-void pumpUntilNoMenuIsOpen()
+// Runs the message loop as a host's run loop does (every descriptor's callback each time) until
+// the window is gone: a menu leaves the modal state at once, but its window is deleted later.
+void pumpUntilDeleted (const juce::Component::SafePointer<juce::Component>& window)
 {
-    while (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
+    while (window != nullptr)
+    {
+        for (auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
+
+        juce::Thread::sleep (1);
+    }
 }
 
 void OpenPresetMenu (benchmark::State& state)
@@ -93,9 +98,10 @@ void OpenPresetMenu (benchmark::State& state)
         bar.showPresetMenu();
 
         state.PauseTiming();
-        benchmark::DoNotOptimize (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        const juce::Component::SafePointer<juce::Component> menuWindow (
+            juce::ModalComponentManager::getInstance()->getModalComponent (0));
         juce::PopupMenu::dismissAllActiveMenus();
-        pumpUntilNoMenuIsOpen();
+        pumpUntilDeleted (menuWindow);
         state.ResumeTiming();
     }
 
@@ -109,12 +115,10 @@ BENCHMARK (OpenPresetMenu)->Arg (10)->Arg (100)->Arg (1000)->Unit (benchmark::kM
 int main (int argc, char** argv)
 {
     // Presets are written under $HOME: keep the real one out of it.
-    char homeTemplate[] = "/tmp/qlx-bench-home-XXXXXX";
+    const auto home = qlxtest::useTemporaryHome ("qlx-bench");
 
-    if (mkdtemp (homeTemplate) == nullptr)
+    if (home == juce::File())
         return 2;
-
-    setenv ("HOME", homeTemplate, 1);
 
     {
         juce::ScopedJuceInitialiser_GUI juce;
@@ -123,6 +127,6 @@ int main (int argc, char** argv)
         benchmark::Shutdown();
     }
 
-    juce::File (homeTemplate).deleteRecursively();
+    home.deleteRecursively();
     return 0;
 }

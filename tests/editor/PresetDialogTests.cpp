@@ -24,14 +24,12 @@ protected:
             GTEST_SKIP() << "dialogs are desktop windows: needs an X display (run under xvfb-run)";
 
         CleanPreferences::SetUp();
-        presetsFolder (processor).deleteRecursively();
         openEditorOnStandIn();
     }
 
     void TearDown() override
     {
         editor.reset();
-        presetsFolder (processor).deleteRecursively();
         CleanPreferences::TearDown();
     }
 

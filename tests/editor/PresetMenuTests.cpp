@@ -83,7 +83,6 @@ TEST_F (PresetMenuOnFake, ListsTheFactoryPresetsThenOneSubmenuPerUserPreset)
 TEST (PresetMenu, ThePresetInUseIsBoldAfterAnEditAndNothingIsWhileAUserPresetIsInUse)
 {
     QLXAudioProcessor processor;
-    presetsFolder (processor).deleteRecursively();
     MenuBar bar;
     bar.setSize (1136, 74);
     bar.setProcessor (&processor);
@@ -99,7 +98,6 @@ TEST (PresetMenu, ThePresetInUseIsBoldAfterAnEditAndNothingIsWhileAUserPresetIsI
 
     ASSERT_TRUE (processor.saveUserPreset ("Vintage Sampler"));
     EXPECT_TRUE (boldItems (BarAccess::buildPresetMenu (bar).menu).isEmpty());
-    presetsFolder (processor).deleteRecursively();
 }
 
 TEST_F (PresetMenuOnFake, OpensAtThePresetButtonWithWidthAndItemHeightFromTheBarHeight)
