@@ -74,6 +74,11 @@ void MenuBar::runDialog (juce::AlertWindow& dialog, std::function<void (int)> on
 void MenuBar::runNameDialog (std::unique_ptr<juce::AlertWindow> dialog,
                              std::function<void (MenuBar&, const juce::String&)> onConfirmed)
 {
+    // The window hands the keyboard to its first child in focus order, a button unless the name
+    // field comes first: then typing replaces the proposal (the field selects its text on focus).
+    if (auto* field = dialog->getTextEditor (presetNameEditor))
+        field->setExplicitFocusOrder (1);
+
     // Unlike the other dialogs, this one is deleted by its own callback, whatever the result.
     juce::Component::SafePointer<juce::AlertWindow> safeDialog (dialog.get());
     const auto act = whenConfirmed (
