@@ -3,7 +3,6 @@
 #include "Rounding.h"
 
 #include <BinaryData.h>
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
 #include <cmath>
@@ -222,28 +221,6 @@ void MenuBar::applyMenuMetrics()
 }
 
 //==============================================================================
-// The preset menu and the save dialog arrive with the preset dialogs; until then these
-// buttons do nothing.
-void MenuBar::showPresetMenu() {}
-
-void MenuBar::showSavePresetDialog() {}
-
-//==============================================================================
-void MenuBar::centerDialogInWindow (juce::AlertWindow& dialog)
-{
-    juce::Component* host = findParentComponentOfClass<juce::AudioProcessorEditor>();
-
-    if (host == nullptr)
-        host = getTopLevelComponent();
-
-    const auto hostBounds = host->getScreenBounds();
-    const int width = std::min (dialog.getWidth(), hostBounds.getWidth());
-    const int height = std::min (std::max (dialog.getHeight(), 175), hostBounds.getHeight());
-
-    dialog.setBounds (dialog.getX(), dialog.getY(), width, height);
-    dialog.centreAroundComponent (host, width, height);
-}
-
 void MenuBar::showTrackedMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
                                std::function<void (int)> onResult)
 {

@@ -11,6 +11,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 // The strip across the top of the editor: Undo and Redo, the current preset's name, Save, and
@@ -39,7 +41,19 @@ public:
     void refreshPresetButtonText();
 
     void showPresetMenu();
+
+    // Saving: the dialog proposes a name, an existing preset is replaced only after the user
+    // confirmed it, and success is acknowledged by a message that closes itself.
     void showSavePresetDialog();
+    void saveUserPresetWithOverwritePrompt (const juce::String& name);
+    bool userPresetExists (const juce::String& name) const;
+    void showSuccessMessage (const juce::String& title, const juce::String& message);
+
+    // Renaming and deleting a user preset, by the name the preset menu listed it under.
+    void showRenamePresetDialog (const juce::String& oldName);
+    void renamePresetWithOverwritePrompt (const juce::String& oldName, const juce::String& newName);
+    void confirmDeletePreset (const juce::String& name);
+
     void showSettingsMenu();
 
     GuiScalePreset getSavedDefaultGuiScalePreset() const;
@@ -80,6 +94,50 @@ private:
 
     juce::PopupMenu buildSettingsMenu();
     void handleSettingsMenuResult (int itemId);
+
+    // The names a preset menu was built from, index by index: its items carry only indices,
+    // and an item acts only while the processor still lists the same name at that index.
+    struct PresetMenuNames
+    {
+        juce::StringArray factory, user;
+    };
+
+    struct PresetMenu
+    {
+        juce::PopupMenu menu;
+        PresetMenuNames shown;
+    };
+
+    // What an item id asks for: an action on the preset at an index of the list shown.
+    enum class PresetMenuAction { applyFactory, load, rename, remove };
+
+    struct PresetMenuChoice
+    {
+        PresetMenuAction action;
+        int index;
+    };
+
+    PresetMenu buildPresetMenu();
+    juce::PopupMenu::Options presetMenuOptions();
+    static std::optional<PresetMenuChoice> presetMenuChoiceFor (int itemId) noexcept;
+    void handlePresetMenuResult (int itemId, const PresetMenuNames& shown);
+
+    // Dialogs: each is drawn with the bar's look, centred on the plug-in window, remembered
+    // for closing, and run modally without blocking.
+    std::unique_ptr<juce::AlertWindow> createDialog (const juce::String& title, const juce::String& message,
+                                                     juce::MessageBoxIconType icon);
+    void runDialog (juce::AlertWindow& dialog, std::function<void (int)> onResult, bool deleteWhenDismissed);
+    void runNameDialog (std::unique_ptr<juce::AlertWindow> dialog,
+                        std::function<void (MenuBar&, const juce::String&)> onConfirmed);
+    std::function<void (int)> whenConfirmed (std::function<void (MenuBar&)> action);
+    void showOverwriteDialog (const juce::String& name, std::function<void (MenuBar&)> onConfirmed);
+    void saveAndConfirm (const juce::String& name);
+    void renameOverExisting (const juce::String& oldName, const juce::String& newName);
+
+    static juce::String freePresetName (const juce::String& base, const juce::StringArray& listedNames);
+    static juce::String backupNameFor (const juce::String& listedName, const juce::StringArray& listedNames);
+    static std::optional<juce::String> listedPresetFor (const juce::StringArray& listedNames,
+                                                        const juce::String& typedName);
 
     // Every menu and dialog the bar opens is remembered, so that closing the editor can end
     // them (with result 0) before the looks they draw with are gone.

@@ -53,6 +53,33 @@ struct MenuBarTestAccess
     static juce::PopupMenu buildSettingsMenu (M& m) { return m.buildSettingsMenu(); }
     static void settingsMenuResult (M& m, int itemId) { m.handleSettingsMenuResult (itemId); }
     static void trackDialog (M& m, juce::AlertWindow& w) { m.trackDialog (w); }
+
+    using PresetMenuNames = M::PresetMenuNames;
+    using PresetMenuAction = M::PresetMenuAction;
+    static M::PresetMenu buildPresetMenu (M& m) { return m.buildPresetMenu(); }
+    static juce::PopupMenu::Options presetMenuOptions (M& m) { return m.presetMenuOptions(); }
+    static auto presetMenuChoiceFor (int itemId) { return M::presetMenuChoiceFor (itemId); }
+    static void presetMenuResult (M& m, int itemId, const PresetMenuNames& shown)
+    {
+        m.handlePresetMenuResult (itemId, shown);
+    }
+
+    static juce::String freePresetName (const juce::String& base, const juce::StringArray& names)
+    {
+        return M::freePresetName (base, names);
+    }
+
+    // The dialogs the bar opened that are still there, oldest first.
+    static std::vector<juce::AlertWindow*> openDialogs (M& m)
+    {
+        std::vector<juce::AlertWindow*> open;
+
+        for (auto& dialog : m.openDialogs)
+            if (auto* window = dialog.getComponent())
+                open.push_back (window);
+
+        return open;
+    }
 };
 
 struct IconButtonTestAccess
@@ -124,26 +151,40 @@ struct CleanPreferences : ::testing::Test
 };
 
 // The processor side the menu bar sees, with answers a test can set and calls it can count.
+// Preset operations are written down in `calls` ("load B") and succeed, except those listed in
+// `failing`.
 struct FakePresettable : PresettableProcessor
 {
     juce::String displayName = "Presets";
+    juce::StringArray factoryNames, userNames;
+    bool currentIsUser = false;
     bool undoable = false, redoable = false;
     int undos = 0, redos = 0;
+    juce::StringArray calls, failing;
 
-    juce::StringArray getFactoryPresetNames() const override { return {}; }
-    juce::StringArray getUserPresetNames() const override { return {}; }
-    void applyFactoryPreset (const juce::String&) override {}
-    bool saveUserPreset (const juce::String&) override { return false; }
-    bool loadUserPreset (const juce::String&) override { return false; }
-    bool deleteUserPreset (const juce::String&) override { return false; }
-    bool renameUserPreset (const juce::String&, const juce::String&) override { return false; }
+    juce::StringArray getFactoryPresetNames() const override { return factoryNames; }
+    juce::StringArray getUserPresetNames() const override { return userNames; }
+    void applyFactoryPreset (const juce::String& name) override { calls.add ("apply " + name); }
+    bool saveUserPreset (const juce::String& name) override { return record ("save " + name); }
+    bool loadUserPreset (const juce::String& name) override { return record ("load " + name); }
+    bool deleteUserPreset (const juce::String& name) override { return record ("delete " + name); }
+    bool renameUserPreset (const juce::String& from, const juce::String& to) override
+    {
+        return record ("rename " + from + " -> " + to);
+    }
     juce::String getCurrentPresetName() const override { return displayName; }
     juce::String getCurrentPresetDisplayName() const override { return displayName; }
-    bool isCurrentPresetUser() const override { return false; }
+    bool isCurrentPresetUser() const override { return currentIsUser; }
     bool canUndo() const override { return undoable; }
     bool canRedo() const override { return redoable; }
     void performUndo() override { ++undos; }
     void performRedo() override { ++redos; }
+
+    bool record (const juce::String& call)
+    {
+        calls.add (call);
+        return ! failing.contains (call);
+    }
 };
 
 // Collects what the framework prints to stderr while it lives: in debug builds its failed

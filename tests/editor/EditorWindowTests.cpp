@@ -1,155 +1,14 @@
 // The editor in real windows under Xvfb, driven with the X server's own pointer.
 
-#include "EditorTestSupport.h"
+#include "EditorWindowSupport.h"
 #include "panel/PanelTestSupport.h"
 
 #include <cmath>
 
 using namespace editortest;
-using guitest::Pointer;
-using guitest::pumpMessages;
-using guitest::pumpUntil;
-using guitest::RealInput;
 
 namespace
 {
-// One plug-in instance with its editor shown in a desktop window, as a host shows it.
-struct ShownEditor
-{
-    QLXAudioProcessor processor;
-    std::unique_ptr<QLXAudioProcessorEditor> editor;
-    std::unique_ptr<juce::DocumentWindow> window;
-    bool settled = false;
-
-    explicit ShownEditor (juce::Point<int> position)
-    {
-        editor = openEditor (processor);
-        window = guitest::showInWindow (*editor, position);
-        settled = guitest::waitForSettledWindow (*window, *editor);
-    }
-
-    ~ShownEditor() { close(); }
-
-    void close()
-    {
-        if (window != nullptr)
-            window->clearContentComponent();
-
-        window.reset();
-        editor.reset();
-    }
-
-    // Menus close themselves when the application loses the focus: give it to this window.
-    void bringToFront()
-    {
-        window->toFront (true);
-        pumpUntil ([this] { return window->getPeer() != nullptr && window->getPeer()->isFocused(); });
-    }
-
-    MenuBar& bar() { return EditorAccess::menuBar (*editor); }
-    QLXGUI& panel() { return EditorAccess::controlPanel (*editor); }
-};
-
-// The open popup menu windows that draw with a menu bar's look.
-std::vector<juce::Component*> menuWindowsOf (MenuBar& bar)
-{
-    std::vector<juce::Component*> windows;
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i))
-            if (c->isVisible() && &c->getLookAndFeel() == &BarAccess::menuLookAndFeel (bar))
-                windows.push_back (c);
-
-    return windows;
-}
-
-int visibleMenuWindows()
-{
-    int count = 0;
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i))
-            count += c->getName() == "menu" && c->isVisible() ? 1 : 0;
-
-    return count;
-}
-
-juce::Component* menuItemTitled (juce::Component& menuWindow, const juce::String& title)
-{
-    for (auto* item : menuWindow.getChildren())
-        if (auto* handler = item->getAccessibilityHandler())
-            if (handler->getTitle() == title)
-                return item;
-
-    return nullptr;
-}
-
-// Returns false when the menu closed on its own before the click (the framework closes menus
-// whenever it thinks the application lost the focus, which a busy window manager can make it
-// think).
-bool clickMenuItem (Pointer& pointer, juce::Component::SafePointer<juce::Component> menuWindow,
-                    const juce::String& title)
-{
-    if (menuWindow == nullptr || ! menuWindow->isVisible())
-        return false;
-
-    auto* item = menuItemTitled (*menuWindow, title);
-
-    if (item == nullptr)
-        return false;
-
-    // A menu takes a click only on an item it has seen the pointer rest on for a moment.
-    const auto centre = Pointer::centreOf (*item);
-    pointer.hover (centre);
-    pumpMessages (300);
-
-    if (menuWindow == nullptr || ! menuWindow->isVisible())
-        return false;
-
-    pointer.click (centre);
-    return true;
-}
-
-// Opens a bar's settings menu (by the given means) and clicks one of its items, opening it again
-// when it closed on its own first.
-template <typename OpenMenu>
-void chooseFromSettingsMenu (Pointer& pointer, MenuBar& bar, const juce::String& title, OpenMenu&& openMenu)
-{
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        openMenu();
-        ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }));
-
-        if (clickMenuItem (pointer, menuWindowsOf (bar).front(), title))
-            return;
-    }
-
-    FAIL() << "the menu kept closing before " << title << " could be clicked";
-}
-
-// Opens a bar's settings menu from code and waits until it stays open, opening it again when
-// the framework closed it on its own (see clickMenuItem).
-bool openSettingsMenu (ShownEditor& shown)
-{
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        shown.bringToFront();
-        shown.bar().showSettingsMenu();
-
-        if (pumpUntil ([&] { return menuWindowsOf (shown.bar()).size() == 1; }))
-        {
-            pumpMessages (200);
-
-            if (menuWindowsOf (shown.bar()).size() == 1)
-                return true;
-        }
-    }
-
-    return false;
-}
-
 // The same two seconds of a sine through the chain, from the same starting state.
 std::vector<float> renderSound (QLXAudioProcessor& p)
 {
@@ -172,23 +31,6 @@ std::vector<float> renderSound (QLXAudioProcessor& p)
 
     return out;
 }
-
-class EditorWindow : public CleanPreferences
-{
-protected:
-    void SetUp() override
-    {
-        if (! guitest::hasDisplayVariable())
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-
-        ASSERT_TRUE (input.isAvailable()) << "needs the X server's XTEST extension";
-        pointer.park();
-        CleanPreferences::SetUp();
-    }
-
-    RealInput input;
-    Pointer pointer { input };
-};
 } // namespace
 
 TEST_F (EditorWindow, UndoAndRedoButtonsBringBackTheKnobAndTheSound)
@@ -241,12 +83,12 @@ TEST_F (EditorWindow, SettingsMenuOpensFromTheGearAndPicking150PercentResizesThe
     EXPECT_EQ (menuItemTitled (*menu, "150%")->getHeight(), itemHeight);
     guitest::saveArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "settings-menu.png");
 
-    chooseFromSettingsMenu (pointer, bar, "150%",
-                            [&]
-                            {
-                                if (menuWindowsOf (bar).empty())
-                                    pointer.click (BarAccess::settingsButton (bar));
-                            });
+    chooseFromMenu (pointer, bar, "150%",
+                    [&]
+                    {
+                        if (menuWindowsOf (bar).empty())
+                            pointer.click (BarAccess::settingsButton (bar));
+                    });
 
     AppData metrics;
     metrics.fillFrom (AppInfo());
@@ -271,13 +113,13 @@ TEST_F (EditorWindow, MakeDefaultReopensTheMenuWithItsTick)
     auto& bar = shown.bar();
 
     juce::Component::SafePointer<juce::Component> menu;
-    chooseFromSettingsMenu (pointer, bar, "Make Default",
-                            [&]
-                            {
-                                bar.showSettingsMenu();
-                                pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; });
-                                menu = menuWindowsOf (bar).empty() ? nullptr : menuWindowsOf (bar).front();
-                            });
+    chooseFromMenu (pointer, bar, "Make Default",
+                    [&]
+                    {
+                        bar.showSettingsMenu();
+                        pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; });
+                        menu = menuWindowsOf (bar).empty() ? nullptr : menuWindowsOf (bar).front();
+                    });
 
     ASSERT_TRUE (pumpUntil ([&] { return BarAccess::userPreferences (bar).isGuiScaleAutoSaveEnabled(); }));
     EXPECT_TRUE (pumpUntil ([&] { return menu == nullptr && menuWindowsOf (bar).size() == 1; })); // reopened

@@ -60,6 +60,31 @@ void RealInput::tapReturnKey()
     XTestFakeKeyEvent (connection->display, keyCode, False, CurrentTime);
 }
 
+void RealInput::typeText (const char* text)
+{
+    if (! isAvailable())
+        return;
+
+    auto* display = connection->display;
+    const auto shift = XKeysymToKeycode (display, XK_Shift_L);
+
+    for (const char* c = text; *c != 0; ++c)
+    {
+        const char name[] = { *c, 0 };
+        const auto keyCode = XKeysymToKeycode (display, *c == ' ' ? XK_space : XStringToKeysym (name));
+        const bool capital = *c >= 'A' && *c <= 'Z';
+
+        if (capital)
+            XTestFakeKeyEvent (display, shift, True, CurrentTime);
+
+        XTestFakeKeyEvent (display, keyCode, True, CurrentTime);
+        XTestFakeKeyEvent (display, keyCode, False, CurrentTime);
+
+        if (capital)
+            XTestFakeKeyEvent (display, shift, False, CurrentTime);
+    }
+}
+
 void RealInput::flush()
 {
     if (connection->display != nullptr)

@@ -28,6 +28,9 @@ public:
     void pressButton();
     void releaseButton();
     void tapReturnKey();
+
+    // Types ASCII letters, digits and spaces as keys of a US layout (capitals with Shift).
+    void typeText (const char* text);
     void flush();
 
 private:

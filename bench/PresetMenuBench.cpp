@@ -1,0 +1,132 @@
+// How long the preset menu takes to build and to open with 10, 100 and 1000 user presets.
+// Building: the processor's factory and user lists (the presets folder read afresh) and the menu
+// with one submenu per user preset. Opening: the preset button's whole action, building included,
+// until the menu's window stands laid out at the button (it needs a display).
+
+#include "PluginEditor.h"
+#include "TemporaryHome.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+
+// The run loop's own entry points, as the framework's plug-in wrappers use them.
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+// The menu's building step is private; this program reaches it the way the tests do.
+struct MenuBarTestAccess
+{
+    static auto buildPresetMenu (MenuBar& m) { return m.buildPresetMenu(); }
+};
+
+namespace
+{
+// A processor whose presets folder holds exactly the given number of user presets.
+struct ProcessorWithPresets
+{
+    QLXAudioProcessor processor;
+
+    explicit ProcessorWithPresets (int count)
+    {
+        folder().deleteRecursively();
+
+        for (int i = 0; i < count; ++i)
+            processor.saveUserPreset ("Preset " + juce::String (i).paddedLeft ('0', 4));
+
+        processor.applyFactoryPreset ("Default");
+    }
+
+    ~ProcessorWithPresets() { folder().deleteRecursively(); }
+
+    static juce::File folder()
+    {
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+            .getChildFile ("Library/Application Support/CorvaneAudio/QLX/version_1.0.0/Presets");
+    }
+};
+
+void BuildPresetMenu (benchmark::State& state)
+{
+    ProcessorWithPresets presets ((int) state.range (0));
+    MenuBar bar;
+    bar.setSize (1136, 74);
+    bar.setProcessor (&presets.processor);
+
+    for (auto _ : state)
+    {
+        auto built = MenuBarTestAccess::buildPresetMenu (bar);
+        benchmark::DoNotOptimize (built.menu.getNumItems());
+    }
+}
+
+// Runs the message loop as a host's run loop does (every descriptor's callback each time) until
+// the window is gone: a menu leaves the modal state at once, but its window is deleted later.
+void pumpUntilDeleted (const juce::Component::SafePointer<juce::Component>& window)
+{
+    while (window != nullptr)
+    {
+        for (auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
+
+        juce::Thread::sleep (1);
+    }
+}
+
+void OpenPresetMenu (benchmark::State& state)
+{
+    const char* display = std::getenv ("DISPLAY");
+
+    if (display == nullptr || *display == 0)
+    {
+        state.SkipWithError ("needs an X display (run under xvfb-run)");
+        return;
+    }
+
+    ProcessorWithPresets presets ((int) state.range (0));
+    MenuBar bar;
+    bar.setSize (1136, 74);
+    bar.setProcessor (&presets.processor);
+
+    juce::DocumentWindow window ("QLX Crumblix", juce::Colours::black, 0, true);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&bar, true);
+    window.setVisible (true);
+
+    for (auto _ : state)
+    {
+        bar.showPresetMenu();
+
+        state.PauseTiming();
+        const juce::Component::SafePointer<juce::Component> menuWindow (
+            juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpUntilDeleted (menuWindow);
+        state.ResumeTiming();
+    }
+
+    window.clearContentComponent();
+}
+} // namespace
+
+BENCHMARK (BuildPresetMenu)->Arg (10)->Arg (100)->Arg (1000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (OpenPresetMenu)->Arg (10)->Arg (100)->Arg (1000)->Unit (benchmark::kMicrosecond);
+
+int main (int argc, char** argv)
+{
+    // Presets are written under $HOME: keep the real one out of it.
+    const auto home = qlxtest::useTemporaryHome ("qlx-bench");
+
+    if (home == juce::File())
+        return 2;
+
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        benchmark::Initialize (&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+
+    home.deleteRecursively();
+    return 0;
+}

@@ -1,0 +1,233 @@
+// The preset menu and the preset dialogs in a real window under Xvfb, driven with the X server's
+// own pointer and keyboard.
+
+#include "EditorWindowSupport.h"
+#include "PresetTestSupport.h"
+#include "panel/PanelTestSupport.h"
+
+using namespace presettest;
+
+namespace
+{
+const juce::String arrow = juce::String::fromUTF8 ("  \xe2\x96\xbe");
+
+// Waits until the bar's newest dialog carries this title and the window manager has placed it;
+// null when none came.
+juce::AlertWindow* waitForDialog (MenuBar& bar, const juce::String& title)
+{
+    juce::AlertWindow* found = nullptr;
+    pumpUntil (
+        [&]
+        {
+            auto* dialog = newestDialog (bar);
+            found = dialog != nullptr && dialog->getName() == title ? dialog : nullptr;
+            return found != nullptr;
+        });
+
+    if (found == nullptr || ! guitest::waitForSettledWindow (*found, *found))
+        return nullptr;
+
+    return found;
+}
+
+juce::TextButton* buttonTitled (juce::AlertWindow& dialog, const juce::String& text)
+{
+    for (auto* button : buttonsOf (dialog))
+        if (button->getButtonText() == text)
+            return button;
+
+    return nullptr;
+}
+
+void closeMenus (MenuBar& bar)
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpUntil ([&] { return menuWindowsOf (bar).empty(); });
+}
+
+// The submenu window a menu window opened, once the pointer has rested on its entry.
+juce::Component* submenuWindowOf (MenuBar& bar, juce::Component& menuWindow, const juce::String& entry,
+                                  Pointer& pointer)
+{
+    auto* item = menuItemTitled (menuWindow, entry);
+
+    if (item == nullptr)
+        return nullptr;
+
+    pointer.hover (Pointer::centreOf (*item));
+
+    if (! pumpUntil ([&] { return menuWindowsOf (bar).size() == 2; }))
+        return nullptr;
+
+    for (auto* window : menuWindowsOf (bar))
+        if (window != &menuWindow)
+            return window;
+
+    return nullptr;
+}
+
+// Clicks the preset button, rests on a user preset's entry until its submenu opens and clicks
+// one of the submenu's items; starts again when the framework closed the menu on its own.
+void chooseFromSubmenu (Pointer& pointer, ShownEditor& shown, const juce::String& preset, const juce::String& title)
+{
+    auto& bar = shown.bar();
+
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        closeMenus (bar);
+        shown.bringToFront();
+        pointer.click (BarAccess::presetButton (bar));
+
+        if (! pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }))
+            continue;
+
+        auto* submenu = submenuWindowOf (bar, *menuWindowsOf (bar).front(), preset, pointer);
+
+        if (submenu != nullptr && clickMenuItem (pointer, submenu, title))
+            return;
+    }
+
+    FAIL() << "the menu kept closing before " << preset << " / " << title << " could be clicked";
+}
+
+// Types into a dialog's name field as a user does (the field has the focus and its text is
+// selected, so typing replaces it), then presses Return.
+void typeNameAndReturn (RealInput& input, juce::AlertWindow& dialog, const char* name)
+{
+    auto* field = dialog.getTextEditor ("presetName");
+    ASSERT_NE (field, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return field->hasKeyboardFocus (false); })) << "the name field has no focus";
+
+    input.typeText (name);
+    input.flush();
+    ASSERT_TRUE (pumpUntil ([&] { return field->getText() == name; })) << "typed " << field->getText();
+
+    juce::Component::SafePointer<juce::AlertWindow> alive (&dialog);
+    input.tapReturnKey();
+    input.flush();
+    ASSERT_TRUE (pumpUntil ([&] { return alive == nullptr; })) << "Return left the dialog open";
+}
+
+// Return closes the success message at once.
+void acknowledgeSuccess (RealInput& input, MenuBar& bar)
+{
+    auto* message = waitForDialog (bar, "Success");
+    ASSERT_NE (message, nullptr);
+    juce::Component::SafePointer<juce::AlertWindow> alive (message);
+    input.tapReturnKey();
+    input.flush();
+    ASSERT_TRUE (pumpUntil ([&] { return alive == nullptr; }, 1000));
+}
+
+juce::File presetFile (QLXAudioProcessor& p, const juce::String& name)
+{
+    return presetsFolder (p).getChildFile (name + ".xml");
+}
+} // namespace
+
+TEST_F (EditorWindow, PresetMenuOpensOnAClickAndAFactoryPresetMovesTheKnobsUntilUndo)
+{
+    ShownEditor shown ({ 40, 40 });
+    ASSERT_TRUE (shown.settled) << "the window manager never settled the window";
+    writePresetFile (shown.processor, "Bass", "b");
+    writePresetFile (shown.processor, "Lead", "l");
+    shown.processor.applyFactoryPreset ("Vintage Sampler"); // shown in bold
+    shown.bringToFront();
+
+    auto& bar = shown.bar();
+    auto& presetButton = BarAccess::presetButton (bar);
+    auto& bits = QLXGUITestAccess::knob (shown.panel(), paneltest::bits);
+    ASSERT_EQ (bits.getValue(), 12.0);
+
+    pointer.click (presetButton);
+    ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }));
+    auto* menu = menuWindowsOf (bar).front();
+
+    // What is on screen: items of the bar's item height, at least the minimum width, and a
+    // submenu that opens when the pointer rests on a user preset.
+    const auto itemHeight = BarAccess::menuLookAndFeel (bar).itemHeight;
+    ASSERT_NE (menuItemTitled (*menu, "Broken Clock"), nullptr);
+    EXPECT_EQ (menuItemTitled (*menu, "Broken Clock")->getHeight(), itemHeight);
+    EXPECT_GE (menu->getWidth(), BarAccess::presetMenuOptions (bar).getMinimumWidth());
+    guitest::saveArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "preset-menu.png");
+
+    if (auto* submenu = submenuWindowOf (bar, *menu, "Lead", pointer))
+    {
+        for (auto* title : { "Load", "Rename", "Delete" })
+            EXPECT_EQ (menuItemTitled (*submenu, title)->getHeight(), itemHeight) << title;
+
+        guitest::saveArtefact (submenu->createComponentSnapshot (submenu->getLocalBounds()), "preset-submenu.png");
+    }
+
+    closeMenus (bar);
+    chooseFromMenu (pointer, bar, "Broken Clock",
+                    [&]
+                    {
+                        if (menuWindowsOf (bar).empty())
+                            pointer.click (presetButton);
+                    });
+
+    EXPECT_TRUE (pumpUntil ([&] { return bits.getValue() == 7.0; })) << bits.getValue();
+    EXPECT_EQ (ButtonAccess::caption (presetButton), "Broken Clock" + arrow);
+
+    auto& undo = BarAccess::undoButton (bar);
+    ASSERT_TRUE (pumpUntil ([&] { return undo.isEnabled(); }, 1000));
+    pointer.click (undo);
+    EXPECT_TRUE (pumpUntil ([&] { return bits.getValue() == 12.0; }));
+    EXPECT_TRUE (pumpUntil ([&] { return ButtonAccess::caption (presetButton) == "Vintage Sampler" + arrow; }, 1000));
+}
+
+TEST_F (EditorWindow, SaveRenameAndDeleteAPresetThroughTheDialogsAndItsSubmenu)
+{
+    ShownEditor shown ({ 40, 40 });
+    ASSERT_TRUE (shown.settled) << "the window manager never settled the window";
+    shown.bringToFront();
+    auto& bar = shown.bar();
+    auto& processor = shown.processor;
+
+    pointer.click (BarAccess::saveButton (bar));
+    auto* save = waitForDialog (bar, "Save Preset");
+    ASSERT_NE (save, nullptr);
+    typeNameAndReturn (input, *save, "My Lead");
+    acknowledgeSuccess (input, bar);
+    EXPECT_TRUE (presetFile (processor, "My Lead").existsAsFile());
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "My Lead" + arrow);
+
+    chooseFromSubmenu (pointer, shown, "My Lead", "Rename");
+    auto* rename = waitForDialog (bar, "Rename Preset");
+    ASSERT_NE (rename, nullptr);
+    typeNameAndReturn (input, *rename, "Bass");
+    acknowledgeSuccess (input, bar);
+    EXPECT_EQ (processor.getUserPresetNames(), juce::StringArray ("Bass"));
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Bass" + arrow);
+
+    chooseFromSubmenu (pointer, shown, "Bass", "Delete");
+    auto* confirm = waitForDialog (bar, "Delete Preset?");
+    ASSERT_NE (confirm, nullptr);
+    pointer.click (*buttonTitled (*confirm, "Delete"));
+    acknowledgeSuccess (input, bar);
+    EXPECT_TRUE (processor.getUserPresetNames().isEmpty());
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets" + arrow);
+}
+
+TEST_F (EditorWindow, ClosingTheEditorWhileTheSaveDialogIsOpenSavesNothing)
+{
+    ShownEditor shown ({ 40, 40 });
+    ASSERT_TRUE (shown.settled) << "the window manager never settled the window";
+    shown.bringToFront();
+
+    pointer.click (BarAccess::saveButton (shown.bar()));
+    juce::Component::SafePointer<juce::AlertWindow> save (waitForDialog (shown.bar(), "Save Preset"));
+    ASSERT_NE (save, nullptr);
+    input.typeText ("Unsaved");
+    input.flush();
+
+    StderrCapture output;
+    shown.close();
+    pumpMessages (300); // the dialog's callback runs now, and finds nothing to do
+    const auto printed = output.finish();
+
+    EXPECT_FALSE (printed.contains ("Assertion failure")) << printed;
+    EXPECT_EQ (save, nullptr);
+    EXPECT_TRUE (shown.processor.getUserPresetNames().isEmpty());
+}
