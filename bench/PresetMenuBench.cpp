@@ -4,7 +4,7 @@
 // until the menu's window stands laid out at the button (it needs a display).
 
 #include "PluginEditor.h"
-#include "TemporaryHome.h"
+#include "BenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -112,21 +112,4 @@ void OpenPresetMenu (benchmark::State& state)
 BENCHMARK (BuildPresetMenu)->Arg (10)->Arg (100)->Arg (1000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (OpenPresetMenu)->Arg (10)->Arg (100)->Arg (1000)->Unit (benchmark::kMicrosecond);
 
-int main (int argc, char** argv)
-{
-    // Presets are written under $HOME: keep the real one out of it.
-    const auto home = qlxtest::useTemporaryHome ("qlx-bench");
-
-    if (home == juce::File())
-        return 2;
-
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
-    home.deleteRecursively();
-    return 0;
-}
+int main (int argc, char** argv) { return qlxtest::runBenchmarks (argc, argv); }
