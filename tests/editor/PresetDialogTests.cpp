@@ -11,6 +11,22 @@ using Lines = std::vector<std::string>;
 
 const juce::String arrow = juce::String::fromUTF8 ("  \xe2\x96\xbe");
 
+// A button by its text, or a key ("return key", "escape key") as the user presses it.
+void act (juce::AlertWindow& dialog, const juce::String& action)
+{
+    if (! action.endsWith (" key"))
+    {
+        press (dialog, action);
+        return;
+    }
+
+    juce::Component::SafePointer<juce::AlertWindow> alive (&dialog);
+    const auto key = juce::KeyPress (action == "return key" ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey);
+    static_cast<juce::Component&> (dialog).keyPressed (key); // as the window receives it
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return alive == nullptr; })) << action << " left the dialog open";
+    guitest::pumpMessages (20);
+}
+
 class PresetDialogs : public CleanPreferences
 {
 protected:
@@ -95,23 +111,31 @@ protected:
         press (*dialog, "OK");
         return view.message;
     }
-};
 
-// A button by its text, or a key ("return key", "escape key") as the user presses it.
-void act (juce::AlertWindow& dialog, const juce::String& action)
-{
-    if (! action.endsWith (" key"))
+    // The overwrite dialog that follows a save or a rename, answered; none is expected when
+    // expectedName is null.
+    void answerOverwrite (const char* expectedName, const char* action)
     {
-        press (dialog, action);
-        return;
+        if (expectedName == nullptr)
+            return;
+
+        auto* dialog = newest ("Overwrite Preset?");
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (viewOf (*dialog).message, "A preset named \"" + std::string (expectedName)
+                                                 + "\" already exists.\nDo you want to overwrite it?");
+        act (*dialog, action);
     }
 
-    juce::Component::SafePointer<juce::AlertWindow> alive (&dialog);
-    const auto key = juce::KeyPress (action == "return key" ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey);
-    static_cast<juce::Component&> (dialog).keyPressed (key); // as the window receives it
-    ASSERT_TRUE (guitest::pumpUntil ([&] { return alive == nullptr; })) << action << " left the dialog open";
-    guitest::pumpMessages (20);
-}
+    // What a case ends with: its success message (or none), no dialog left open, the processor
+    // calls made and the preset files left.
+    void expectOutcome (const std::string& success, const juce::StringArray& calls, const Lines& filesAfter)
+    {
+        EXPECT_EQ (takeSuccessMessage(), success);
+        EXPECT_EQ (newestDialog (bar()), nullptr);
+        EXPECT_EQ (presets.calls, calls);
+        EXPECT_EQ (presetFiles (processor), filesAfter);
+    }
+};
 
 int alertWindowsOnScreen()
 {
@@ -396,20 +420,8 @@ TEST_F (PresetDialogs, SaveAsksBeforeReplacingAPresetTheNameMapsOntoAndConfirmsS
 
         act (save, c.saveAction);
 
-        if (c.overwriteName != nullptr)
-        {
-            auto* overwriteDialog = newest ("Overwrite Preset?");
-            ASSERT_NE (overwriteDialog, nullptr);
-            auto& overwrite = *overwriteDialog;
-            EXPECT_EQ (viewOf (overwrite).message, "A preset named \"" + std::string (c.overwriteName)
-                                                       + "\" already exists.\nDo you want to overwrite it?");
-            act (overwrite, c.overwriteAction);
-        }
-
-        EXPECT_EQ (takeSuccessMessage(), c.success);
-        EXPECT_EQ (newestDialog (bar()), nullptr);
-        EXPECT_EQ (presets.calls, c.calls);
-        EXPECT_EQ (presetFiles (processor), c.filesAfter);
+        answerOverwrite (c.overwriteName, c.overwriteAction);
+        expectOutcome (c.success, c.calls, c.filesAfter);
     }
 }
 
@@ -632,20 +644,8 @@ TEST_F (PresetDialogs, RenameReplacesAnotherPresetOnlyAfterConfirmationAndNeverL
         typeName (rename, juce::String::fromUTF8 (c.typed));
         act (rename, c.renameAction);
 
-        if (c.overwriteName != nullptr)
-        {
-            auto* overwriteDialog = newest ("Overwrite Preset?");
-            ASSERT_NE (overwriteDialog, nullptr);
-            auto& overwrite = *overwriteDialog;
-            EXPECT_EQ (viewOf (overwrite).message, "A preset named \"" + std::string (c.overwriteName)
-                                                       + "\" already exists.\nDo you want to overwrite it?");
-            act (overwrite, c.overwriteAction);
-        }
-
-        EXPECT_EQ (takeSuccessMessage(), c.success);
-        EXPECT_EQ (newestDialog (bar()), nullptr);
-        EXPECT_EQ (presets.calls, c.calls);
-        EXPECT_EQ (presetFiles (processor), c.filesAfter);
+        answerOverwrite (c.overwriteName, c.overwriteAction);
+        expectOutcome (c.success, c.calls, c.filesAfter);
     }
 }
 
