@@ -13,8 +13,12 @@ cmake --build build-tests -j"$jobs"
 
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
     openbox >/dev/null 2>&1 &
+    window_manager=$!
     sleep 2 # let the window manager take the display before windows open
-    ctest --test-dir build-tests --output-on-failure -j'"$jobs"'
+    status=0
+    ctest --test-dir build-tests --output-on-failure -j'"$jobs"' || status=$?
+    kill "$window_manager" 2>/dev/null && wait "$window_manager" 2>/dev/null
+    exit "$status"
 '
 
 if [ -x tests/fuzz/run-fuzz.sh ]; then
