@@ -70,6 +70,8 @@ int displayBitDepth (double bitsValue);
 int displayStepCount (double rateValue);
 float displayJitter (double jitterValue);
 int displayCharacter (float characterValue);
+
+// A character's name as the panel shows it, on its segment and in the display.
 const char* displayCharacterName (int character);
 
 // The sample instants of one period, t[0] = 0 rising to t[steps] = 1.

@@ -1,4 +1,5 @@
 #include "QLXGUI.h"
+#include "PanelPaintGeometry.h"
 
 #include <BinaryData.h>
 
@@ -25,7 +26,6 @@ const KnobSetup knobSetups[] = {
 };
 // clang-format on
 
-const char* const characterCaptions[] = { "CLEAN", "SAMPLER", "8-BIT", "16-BIT", "DAC", "BROKEN" };
 const char* const quantizeCaptions[] = { "ROUND", "TRUNC", "SHIFT" };
 
 // Full travel of a knob in pixels of drag (the framework's default of 250 feels sluggish).
@@ -79,7 +79,7 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
     for (int i = 0; i < (int) characterButtons.size(); ++i)
     {
         auto& button = characterButtons[(size_t) i];
-        button.setButtonText (characterCaptions[i]);
+        button.setButtonText (qlx::detail::displayCharacterName (i));
         button.setClickingTogglesState (false);
         button.setLookAndFeel (&segmentLookAndFeel);
         addAndMakeVisible (button);
@@ -145,7 +145,7 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
     for (int i = 0; i < numKnobs; ++i)
         lastKnobValues[i] = getKnob (i)->getValue();
 
-    lastPowerOn = readRawValue (audioProcessor.rawPower, "power") >= 0.5f;
+    lastPowerOn = isPowered();
     updatePowerVisualState();
 
     startTimer (41); // 24 Hz until the editor picks a refresh mode
@@ -291,7 +291,6 @@ void QLXGUI::PowerButton::handleCommandMessage (int commandId)
     runKeyToggle ([this, commandId] { juce::Button::handleCommandMessage (commandId); });
 }
 
-
 QLXGUI::SwitchButton::SwitchButton (QLXGUI& ownerPanel) : juce::Button ("Dither"), owner (&ownerPanel) {}
 
 QLXGUI::SwitchButton::~SwitchButton()
@@ -321,4 +320,3 @@ void QLXGUI::SwitchButton::handleCommandMessage (int commandId)
 {
     runKeyToggle ([this, commandId] { juce::Button::handleCommandMessage (commandId); });
 }
-

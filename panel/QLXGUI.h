@@ -148,11 +148,11 @@ private:
     float readRawValue (std::atomic<float>* raw, const juce::String& parameterID) const;
     void applyTypedValue (juce::Slider& knob, EditableValueLabel& label, const juce::String& typed);
     void runAsOneUndoStep (const juce::String& stepName, const std::function<void()>& change);
+    bool isPowered() const;
 
     juce::Rectangle<int> placeDesignRect (float x, float y, float w, float h) const;
 
     // Painting: read afresh at every use, nothing kept between paints.
-    bool isPowered() const;
     void paintBackdrop (juce::Graphics& g) const;
     void paintHeader (juce::Graphics& g) const;
     void paintDisplay (juce::Graphics& g) const;

@@ -22,8 +22,6 @@ constexpr juce::uint8 frameAlphaPowered = 184;
 constexpr juce::uint8 frameAlphaBypassed = 46;
 constexpr juce::uint8 captionAlphaBypassed = 0x9e;
 
-constexpr float powerOnThreshold = 0.5f;
-
 const PanelText makerName { "CORVANE AUDIO", 28.0f, 202.0f, 52.0f, 255.0f, 48.0f };
 const PanelText productPrefix { "QLX", 65.0f, 430.0f, 13.0f, 372.0f, 82.0f };
 const PanelText productTitle { "C R U M B L I X", 21.5f, 396.0f, 88.0f, 440.0f, 34.0f };
@@ -94,8 +92,6 @@ juce::Colour captionColour (juce::Colour poweredEntry, juce::Colour bypassedEntr
 } // namespace qlx::detail
 
 //==============================================================================
-bool QLXGUI::isPowered() const { return readRawValue (audioProcessor.rawPower, "power") >= powerOnThreshold; }
-
 // Everything is worked out again from the current size and values: a resize, a parameter or a
 // power change shows at the next paint without any invalidation.
 void QLXGUI::paint (juce::Graphics& g)

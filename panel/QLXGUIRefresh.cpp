@@ -22,6 +22,9 @@ float QLXGUI::readRawValue (std::atomic<float>* raw, const juce::String& paramet
     return raw != nullptr ? raw->load() : 0.0f;
 }
 
+// Read afresh at every use: the host may switch power between two reads.
+bool QLXGUI::isPowered() const { return readRawValue (audioProcessor.rawPower, "power") >= 0.5f; }
+
 // The panel polls rather than listens: a tick does work only for what changed since the last.
 void QLXGUI::timerCallback()
 {
@@ -42,7 +45,7 @@ void QLXGUI::timerCallback()
         }
     }
 
-    const bool on = readRawValue (audioProcessor.rawPower, "power") >= 0.5f;
+    const bool on = isPowered();
 
     if (on == lastPowerOn)
         return;
@@ -91,7 +94,7 @@ void QLXGUI::updateButtons()
 
 void QLXGUI::updatePowerVisualState()
 {
-    const bool on = readRawValue (audioProcessor.rawPower, "power") >= 0.5f;
+    const bool on = isPowered();
 
     const auto text = on ? palette[11] : palette[9].withAlpha ((juce::uint8) 0x80);
     const auto background = on ? labelBackgroundOn : juce::Colours::transparentBlack;
