@@ -22,24 +22,19 @@ const juce::Colour thumbGlowColour { 0x3cffa718u };
 const juce::Colour thumbOnColour { 0xffffb120u };
 const juce::Colour thumbOffColour { 0xff565b64u };
 
-juce::ColourGradient verticalGradient (juce::Colour top, juce::Colour bottom, juce::Rectangle<float> area)
-{
-    return { top, area.getCentreX(), area.getY(), bottom, area.getCentreX(), area.getBottom(), false };
-}
-
 void fillRing (juce::Graphics& g, const PowerButtonGeometry& p)
 {
     g.setColour (buttonShadowColour);
     g.fillEllipse (p.shadow);
 
-    g.setGradientFill (verticalGradient (ringTopColour, ringBottomColour, p.outer));
+    g.setGradientFill (juce::ColourGradient::vertical (ringTopColour, ringBottomColour, p.outer));
     g.fillEllipse (p.outer);
 }
 
 void fillFace (juce::Graphics& g, const PowerButtonGeometry& p, bool highlighted, bool down)
 {
     g.setGradientFill (
-        verticalGradient (qlx::detail::powerFaceTopColour (highlighted, down), faceBottomColour, p.face));
+        juce::ColourGradient::vertical (qlx::detail::powerFaceTopColour (highlighted, down), faceBottomColour, p.face));
     g.fillEllipse (p.face);
 
     g.setColour (faceGlossColour);
