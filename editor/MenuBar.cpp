@@ -166,7 +166,6 @@ MenuBar::Layout MenuBar::layoutFor (int width, int height) noexcept
     const auto w = (float) width, h = (float) height;
 
     Layout layout;
-    layout.menu = menuMetricsFor (h);
 
     // Undo and Redo: squares centred on the bar's height, one gap apart.
     const float e = std::max (0.12f * h, 6.0f);
@@ -196,10 +195,7 @@ MenuBar::Layout MenuBar::layoutFor (int width, int height) noexcept
 void MenuBar::resized()
 {
     const auto layout = layoutFor (getWidth(), getHeight());
-
-    menuLookAndFeel.itemFontSize = layout.menu.itemFontSize;
-    menuLookAndFeel.headerFontSize = layout.menu.headerFontSize;
-    menuLookAndFeel.itemHeight = layout.menu.itemHeight;
+    applyMenuMetrics();
 
     undoButton.setBounds (layout.undo);
     redoButton.setBounds (layout.redo);

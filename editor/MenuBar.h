@@ -75,7 +75,6 @@ private:
 
     struct Layout
     {
-        MenuMetrics menu;
         juce::Rectangle<int> undo, redo, preset, save, settings;
         float undoRedoIconSize = 0.0f;
         float settingsIconSize = 0.0f;

@@ -105,11 +105,7 @@ void MenuBar::handleSettingsMenuResult (int itemId)
 
     if (itemId == makeDefaultItemId)
     {
-        bool wasOn = false;
-
-        if (auto* settings = userPreferences.getUserSettings())
-            wasOn = settings->getBoolValue (UserPreferences::guiScaleAutoSaveEnabledKey, false);
-
+        const bool wasOn = userPreferences.isGuiScaleAutoSaveEnabled();
         userPreferences.saveGuiScaleAutoSaveEnabled (! wasOn);
 
         // Turning it on makes the scale in use the default at once; turning it off keeps the default.

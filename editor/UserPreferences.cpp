@@ -1,4 +1,5 @@
 #include "UserPreferences.h"
+#include "PresetManager.h"
 
 void UserPreferences::setAppData (const AppData& newAppData)
 {
@@ -9,7 +10,7 @@ void UserPreferences::setAppData (const AppData& newAppData)
 
 juce::PropertiesFile::Options UserPreferences::storageOptions (const AppData& data)
 {
-    const auto versionFolder = data.makerNameNoSpace + "/" + data.shortName + "/" + "version_" + data.version;
+    const auto versionFolder = PresetManager::versionFolderPath (data);
 
     juce::PropertiesFile::Options options;
     options.applicationName = data.shortName;

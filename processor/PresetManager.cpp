@@ -5,9 +5,12 @@ juce::File PresetManager::getBaseDirectory() const
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
         .getChildFile ("Library")
         .getChildFile ("Application Support")
-        .getChildFile (appData.makerNameNoSpace)
-        .getChildFile (appData.shortName)
-        .getChildFile ("version_" + appData.version);
+        .getChildFile (versionFolderPath (appData));
+}
+
+juce::String PresetManager::versionFolderPath (const AppData& data)
+{
+    return data.makerNameNoSpace + "/" + data.shortName + "/version_" + data.version;
 }
 
 juce::File PresetManager::getPresetsDirectory() const { return getBaseDirectory().getChildFile ("Presets"); }

@@ -14,6 +14,10 @@ public:
     juce::File getBaseDirectory() const;
     juce::File getPresetsDirectory() const;
 
+    // The product's own folders below "Library/Application Support": maker, product, version.
+    // The preferences file lives there too.
+    static juce::String versionFolderPath (const AppData& data);
+
     // A name that a listed file carries resolves to that very file; any other
     // name goes through the file-name rule. Never resolves outside the folder.
     juce::File getPresetFile (const juce::String& presetName) const;
