@@ -118,6 +118,14 @@ inline WindowSize savedSize (QLXAudioProcessor& p)
     return { (int) p.uiSavedWindowWidth.load(), (int) p.uiSavedWindowHeight.load() };
 }
 
+// The product's own facts (metrics, names), as the editor and the processor fill them.
+inline AppData productAppData()
+{
+    AppData data;
+    data.fillFrom (AppInfo());
+    return data;
+}
+
 inline std::unique_ptr<QLXAudioProcessorEditor> openEditor (QLXAudioProcessor& p)
 {
     return std::unique_ptr<QLXAudioProcessorEditor> (dynamic_cast<QLXAudioProcessorEditor*> (p.createEditor()));
@@ -132,10 +140,8 @@ inline juce::File preferencesFile()
 
 inline void writePreferences (const juce::String& defaultScale, bool makeDefault)
 {
-    AppData data;
-    data.fillFrom (AppInfo());
     UserPreferences preferences;
-    preferences.setAppData (data);
+    preferences.setAppData (productAppData());
     auto* settings = preferences.getUserSettings();
     ASSERT_NE (settings, nullptr);
     settings->setValue (UserPreferences::defaultGuiScalePresetKey, defaultScale);

@@ -90,8 +90,7 @@ TEST_F (EditorWindow, SettingsMenuOpensFromTheGearAndPicking150PercentResizesThe
                             pointer.click (BarAccess::settingsButton (bar));
                     });
 
-    AppData metrics;
-    metrics.fillFrom (AppInfo());
+    const auto metrics = productAppData();
     const auto* display =
         juce::Desktop::getInstance().getDisplays().getDisplayForRect (shown.editor->getScreenBounds());
     ASSERT_NE (display, nullptr);

@@ -199,13 +199,10 @@ TEST (MenuBar, UndoAndRedoUndoARealEditWithinOneTick)
 TEST (MenuBar, SettingsButtonAppearsWhenAskedForOrWhenScaleChangesHaveAHandler)
 {
     MenuBar shown, handled, configuredOnly;
-    AppData data;
-    data.fillFrom (AppInfo());
-
     for (auto* bar : { &shown, &handled, &configuredOnly })
         EXPECT_FALSE (BarAccess::settingsButton (*bar).isVisible());
 
-    configuredOnly.setAppData (data);
+    configuredOnly.setAppData (productAppData());
     shown.setShowSettings (true);
     handled.setOnGuiScalePresetChanged ([] (Scale) {});
 

@@ -5,13 +5,6 @@ using namespace editortest;
 
 namespace
 {
-AppData productMetrics()
-{
-    AppData data;
-    data.fillFrom (AppInfo());
-    return data;
-}
-
 constexpr Scale allScales[] = { Scale::percent50, Scale::percent75, Scale::percent100, Scale::percent125,
                                 Scale::percent150 };
 
@@ -26,7 +19,7 @@ void expectLimits (const detail::WindowLimits& actual, const detail::WindowLimit
 
 TEST (WindowSizing, DefaultSizesAndLimitsForEachDisplay)
 {
-    const auto metrics = productMetrics();
+    const auto metrics = productAppData();
 
     for (const auto& display : displayCases())
     {
@@ -49,7 +42,7 @@ TEST (WindowSizing, DefaultSizesAndLimitsForEachDisplay)
 
 TEST (WindowSizing, SavedSizeIsRoundedHalvesToEvenThenLimitedPerAxis)
 {
-    const auto metrics = productMetrics();
+    const auto metrics = productAppData();
 
     for (const auto& c : savedSizeCases())
     {
@@ -64,12 +57,12 @@ TEST (WindowSizing, SavedSizeIsRoundedHalvesToEvenThenLimitedPerAxis)
 
 TEST (WindowSizing, WithoutDisplayTheLimitsComeFromTheMetricsAlone)
 {
-    expectLimits (detail::windowLimitsWithoutDisplay (productMetrics()), { 500, 408, 1600, 1304 });
+    expectLimits (detail::windowLimitsWithoutDisplay (productAppData()), { 500, 408, 1600, 1304 });
 }
 
 TEST (WindowSizing, MinimumSizeAndMenuBarHeight)
 {
-    const auto metrics = productMetrics();
+    const auto metrics = productAppData();
 
     const struct
     {
