@@ -111,6 +111,9 @@ using ButtonAccess = IconButtonTestAccess;
 using Scale = MenuBar::GuiScalePreset;
 using detail::WindowSize;
 
+// What the preset button shows after the preset's name: a small arrow down.
+inline const juce::String presetCaptionArrow = juce::String::fromUTF8 ("  \xe2\x96\xbe");
+
 inline WindowSize sizeOf (const juce::Component& c) { return { c.getWidth(), c.getHeight() }; }
 
 inline WindowSize savedSize (QLXAudioProcessor& p)

@@ -9,8 +9,6 @@ using namespace editortest;
 
 namespace
 {
-const juce::String arrow = juce::String::fromUTF8 ("  \xe2\x96\xbe");
-
 struct BarWithFake : ::testing::Test
 {
     FakePresettable fake;
@@ -127,7 +125,7 @@ TEST_F (BarWithFake, PresetButtonShowsTheDisplayNameWithinOneTick)
     {
         fake.displayName = juce::String::fromUTF8 (c.displayName);
         BarAccess::tick (bar);
-        EXPECT_EQ (ButtonAccess::caption (presetButton), c.shown + arrow) << "'" << c.displayName << "'";
+        EXPECT_EQ (ButtonAccess::caption (presetButton), c.shown + presetCaptionArrow) << "'" << c.displayName << "'";
     }
 }
 
@@ -137,7 +135,7 @@ TEST (MenuBar, WithoutAProcessorTheButtonsAreInertAndUndoRedoDisabled)
     bar.setSize (800, 50);
     BarAccess::tick (bar);
 
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets" + presetCaptionArrow);
     EXPECT_EQ (ButtonAccess::caption (BarAccess::saveButton (bar)), "Save");
 
     for (auto* button : { &BarAccess::undoButton (bar), &BarAccess::redoButton (bar) })
@@ -184,7 +182,7 @@ TEST (MenuBar, UndoAndRedoUndoARealEditWithinOneTick)
     BarAccess::tick (bar);
     EXPECT_TRUE (BarAccess::undoButton (bar).isEnabled());
     EXPECT_FALSE (BarAccess::redoButton (bar).isEnabled());
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets *" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets *" + presetCaptionArrow);
 
     BarAccess::undoButton (bar).onClick();
     EXPECT_EQ (qlxtest::value (processor, "bits"), 12.0f);

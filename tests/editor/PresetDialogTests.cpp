@@ -9,8 +9,6 @@ namespace
 {
 using Lines = std::vector<std::string>;
 
-const juce::String arrow = juce::String::fromUTF8 ("  \xe2\x96\xbe");
-
 // A button by its text, or a key ("return key", "escape key") as the user presses it.
 void act (juce::AlertWindow& dialog, const juce::String& action)
 {
@@ -663,7 +661,7 @@ TEST_F (PresetDialogs, RenamingTheEditedPresetInUseShowsTheNewNameWithItsMark)
     typeName (rename, "C");
     act (rename, "Rename");
 
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar())), "C *" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar())), "C *" + presetCaptionArrow);
     EXPECT_EQ (takeSuccessMessage(), "Preset \"A\" was renamed to \"C\".");
 }
 
@@ -724,7 +722,7 @@ TEST_F (PresetDialogs, DeleteAsksFirstAndDeletesTheListedPresetOnly)
     auto* confirm = newest ("Delete Preset?");
     ASSERT_NE (confirm, nullptr);
     act (*confirm, "Delete");
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar())), "Presets" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar())), "Presets" + presetCaptionArrow);
     EXPECT_EQ (takeSuccessMessage(), "Preset \"Mine\" has been deleted.");
 }
 

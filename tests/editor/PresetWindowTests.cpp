@@ -9,8 +9,6 @@ using namespace presettest;
 
 namespace
 {
-const juce::String arrow = juce::String::fromUTF8 ("  \xe2\x96\xbe");
-
 // Waits until the bar's newest dialog carries this title and the window manager has placed it;
 // null when none came.
 juce::AlertWindow* waitForDialog (MenuBar& bar, const juce::String& title)
@@ -168,13 +166,14 @@ TEST_F (EditorWindow, PresetMenuOpensOnAClickAndAFactoryPresetMovesTheKnobsUntil
                     });
 
     EXPECT_TRUE (pumpUntil ([&] { return bits.getValue() == 7.0; })) << bits.getValue();
-    EXPECT_EQ (ButtonAccess::caption (presetButton), "Broken Clock" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (presetButton), "Broken Clock" + presetCaptionArrow);
 
     auto& undo = BarAccess::undoButton (bar);
     ASSERT_TRUE (pumpUntil ([&] { return undo.isEnabled(); }, 1000));
     pointer.click (undo);
     EXPECT_TRUE (pumpUntil ([&] { return bits.getValue() == 12.0; }));
-    EXPECT_TRUE (pumpUntil ([&] { return ButtonAccess::caption (presetButton) == "Vintage Sampler" + arrow; }, 1000));
+    EXPECT_TRUE (pumpUntil (
+        [&] { return ButtonAccess::caption (presetButton) == "Vintage Sampler" + presetCaptionArrow; }, 1000));
 }
 
 TEST_F (EditorWindow, SaveRenameAndDeleteAPresetThroughTheDialogsAndItsSubmenu)
@@ -191,7 +190,7 @@ TEST_F (EditorWindow, SaveRenameAndDeleteAPresetThroughTheDialogsAndItsSubmenu)
     typeNameAndReturn (input, *save, "My Lead");
     acknowledgeSuccess (input, bar);
     EXPECT_TRUE (presetFile (processor, "My Lead").existsAsFile());
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "My Lead" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "My Lead" + presetCaptionArrow);
 
     chooseFromSubmenu (pointer, shown, "My Lead", "Rename");
     auto* rename = waitForDialog (bar, "Rename Preset");
@@ -199,7 +198,7 @@ TEST_F (EditorWindow, SaveRenameAndDeleteAPresetThroughTheDialogsAndItsSubmenu)
     typeNameAndReturn (input, *rename, "Bass");
     acknowledgeSuccess (input, bar);
     EXPECT_EQ (processor.getUserPresetNames(), juce::StringArray ("Bass"));
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Bass" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Bass" + presetCaptionArrow);
 
     chooseFromSubmenu (pointer, shown, "Bass", "Delete");
     auto* confirm = waitForDialog (bar, "Delete Preset?");
@@ -207,7 +206,7 @@ TEST_F (EditorWindow, SaveRenameAndDeleteAPresetThroughTheDialogsAndItsSubmenu)
     pointer.click (*buttonTitled (*confirm, "Delete"));
     acknowledgeSuccess (input, bar);
     EXPECT_TRUE (processor.getUserPresetNames().isEmpty());
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets" + presetCaptionArrow);
 }
 
 TEST_F (EditorWindow, ClosingTheEditorWhileTheSaveDialogIsOpenSavesNothing)
