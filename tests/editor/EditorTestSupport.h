@@ -152,6 +152,27 @@ inline void writePreferences (const juce::String& defaultScale, bool makeDefault
     ASSERT_TRUE (settings->saveIfNeeded());
 }
 
+// The buttons of a dialog, and one of them by its text (null when it has none).
+inline std::vector<juce::TextButton*> buttonsOf (juce::AlertWindow& dialog)
+{
+    std::vector<juce::TextButton*> buttons;
+
+    for (auto* child : dialog.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            buttons.push_back (button);
+
+    return buttons;
+}
+
+inline juce::TextButton* buttonTitled (juce::AlertWindow& dialog, const juce::String& text)
+{
+    for (auto* button : buttonsOf (dialog))
+        if (button->getButtonText() == text)
+            return button;
+
+    return nullptr;
+}
+
 // Every test starts from a HOME without a preferences file.
 struct CleanPreferences : ::testing::Test
 {

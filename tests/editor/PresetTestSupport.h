@@ -142,17 +142,6 @@ inline void PrintTo (const DialogView& v, std::ostream* os)
     *os << " }";
 }
 
-inline std::vector<juce::TextButton*> buttonsOf (juce::AlertWindow& dialog)
-{
-    std::vector<juce::TextButton*> buttons;
-
-    for (auto* child : dialog.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            buttons.push_back (button);
-
-    return buttons;
-}
-
 inline DialogView viewOf (juce::AlertWindow& dialog)
 {
     DialogView view;
@@ -199,12 +188,7 @@ inline void typeName (juce::AlertWindow& dialog, const juce::String& text)
 inline void press (juce::AlertWindow& dialog, const juce::String& buttonText)
 {
     juce::Component::SafePointer<juce::AlertWindow> alive (&dialog);
-    juce::TextButton* target = nullptr;
-
-    for (auto* button : buttonsOf (dialog))
-        if (button->getButtonText() == buttonText)
-            target = button;
-
+    auto* target = buttonTitled (dialog, buttonText);
     ASSERT_NE (target, nullptr) << "no button " << buttonText;
     target->triggerClick();
     ASSERT_TRUE (guitest::pumpUntil ([&] { return alive == nullptr; })) << buttonText << " left the dialog open";

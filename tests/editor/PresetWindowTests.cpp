@@ -28,15 +28,6 @@ juce::AlertWindow* waitForDialog (MenuBar& bar, const juce::String& title)
     return found;
 }
 
-juce::TextButton* buttonTitled (juce::AlertWindow& dialog, const juce::String& text)
-{
-    for (auto* button : buttonsOf (dialog))
-        if (button->getButtonText() == text)
-            return button;
-
-    return nullptr;
-}
-
 void closeMenus (MenuBar& bar)
 {
     juce::PopupMenu::dismissAllActiveMenus();
