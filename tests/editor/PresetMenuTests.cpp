@@ -6,8 +6,6 @@ using namespace presettest;
 
 namespace
 {
-using Lines = std::vector<std::string>;
-
 struct PresetMenuOnFake : ::testing::Test
 {
     FakePresettable fake;

@@ -107,11 +107,6 @@ void acknowledgeSuccess (RealInput& input, MenuBar& bar)
     input.flush();
     ASSERT_TRUE (pumpUntil ([&] { return alive == nullptr; }, 1000));
 }
-
-juce::File presetFile (QLXAudioProcessor& p, const juce::String& name)
-{
-    return presetsFolder (p).getChildFile (name + ".xml");
-}
 } // namespace
 
 TEST_F (EditorWindow, PresetMenuOpensOnAClickAndAFactoryPresetMovesTheKnobsUntilUndo)
