@@ -63,6 +63,12 @@ inline std::vector<juce::Component*> menuWindowsOf (MenuBar& bar)
     return windows;
 }
 
+// Waits until one menu of the bar is open; says whether one opened.
+inline bool waitForMenu (MenuBar& bar)
+{
+    return pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; });
+}
+
 inline int visibleMenuWindows()
 {
     int count = 0;
@@ -119,7 +125,7 @@ void chooseFromMenu (Pointer& pointer, MenuBar& bar, const juce::String& title, 
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         openMenu();
-        ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }));
+        ASSERT_TRUE (waitForMenu (bar));
 
         if (clickMenuItem (pointer, menuWindowsOf (bar).front(), title))
             return;
@@ -137,7 +143,7 @@ inline bool openSettingsMenu (ShownEditor& shown)
         shown.bringToFront();
         shown.bar().showSettingsMenu();
 
-        if (pumpUntil ([&] { return menuWindowsOf (shown.bar()).size() == 1; }))
+        if (waitForMenu (shown.bar()))
         {
             pumpMessages (200);
 

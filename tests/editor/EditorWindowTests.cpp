@@ -72,7 +72,7 @@ TEST_F (EditorWindow, SettingsMenuOpensFromTheGearAndPicking150PercentResizesThe
     auto& bar = shown.bar();
 
     pointer.click (BarAccess::settingsButton (bar));
-    ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }));
+    ASSERT_TRUE (waitForMenu (bar));
     auto* menu = menuWindowsOf (bar).front();
 
     // What is on screen: the header, the five scales with 100 % in bold, and the switch.
@@ -116,7 +116,7 @@ TEST_F (EditorWindow, MakeDefaultReopensTheMenuWithItsTick)
                     [&]
                     {
                         bar.showSettingsMenu();
-                        pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; });
+                        waitForMenu (bar);
                         menu = menuWindowsOf (bar).empty() ? nullptr : menuWindowsOf (bar).front();
                     });
 
@@ -138,7 +138,7 @@ TEST_F (EditorWindow, ClosingTheEditorWithItsMenuAndADialogOpenLosesNothing)
 
     ASSERT_TRUE (openSettingsMenu (*first));
     second.bar().showSettingsMenu();
-    ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (second.bar()).size() == 1; }));
+    ASSERT_TRUE (waitForMenu (second.bar()));
     ASSERT_EQ (menuWindowsOf (first->bar()).size(), 1u);
     auto* secondMenu = menuWindowsOf (second.bar()).front();
 

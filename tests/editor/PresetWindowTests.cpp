@@ -67,7 +67,7 @@ void chooseFromSubmenu (Pointer& pointer, ShownEditor& shown, const juce::String
         shown.bringToFront();
         pointer.click (BarAccess::presetButton (bar));
 
-        if (! pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }))
+        if (! waitForMenu (bar))
             continue;
 
         auto* submenu = submenuWindowOf (bar, *menuWindowsOf (bar).front(), preset, pointer);
@@ -124,7 +124,7 @@ TEST_F (EditorWindow, PresetMenuOpensOnAClickAndAFactoryPresetMovesTheKnobsUntil
     ASSERT_EQ (bits.getValue(), 12.0);
 
     pointer.click (presetButton);
-    ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }));
+    ASSERT_TRUE (waitForMenu (bar));
     auto* menu = menuWindowsOf (bar).front();
 
     // What is on screen: items of the bar's item height, at least the minimum width, and a
