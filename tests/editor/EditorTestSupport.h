@@ -217,6 +217,19 @@ struct FakePresettable : PresettableProcessor
     }
 };
 
+// A menu bar laid out at 1136 x 74, talking to a fake processor.
+struct BarWithFake : ::testing::Test
+{
+    FakePresettable fake;
+    MenuBar bar;
+
+    void SetUp() override
+    {
+        bar.setSize (1136, 74);
+        bar.setProcessor (&fake);
+    }
+};
+
 // Collects what the framework prints to stderr while it lives: in debug builds its failed
 // assertions ("JUCE Assertion failure in ...") go there.
 struct StderrCapture

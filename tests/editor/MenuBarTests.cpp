@@ -7,21 +7,6 @@
 
 using namespace editortest;
 
-namespace
-{
-struct BarWithFake : ::testing::Test
-{
-    FakePresettable fake;
-    MenuBar bar;
-
-    void SetUp() override
-    {
-        bar.setSize (1136, 74);
-        bar.setProcessor (&fake);
-    }
-};
-} // namespace
-
 TEST (MenuBarLayout, ButtonsAndMenuSizesFollowTheBarSize)
 {
     using R = juce::Rectangle<int>;
