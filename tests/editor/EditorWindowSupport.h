@@ -134,6 +134,17 @@ void chooseFromMenu (Pointer& pointer, MenuBar& bar, const juce::String& title, 
     FAIL() << "the menu kept closing before " << title << " could be clicked";
 }
 
+// Clicks the button that opens one of a bar's menus (unless it is open already), then the item.
+inline void chooseFromMenuOpenedBy (Pointer& pointer, MenuBar& bar, juce::Component& button, const juce::String& title)
+{
+    chooseFromMenu (pointer, bar, title,
+                    [&]
+                    {
+                        if (menuWindowsOf (bar).empty())
+                            pointer.click (button);
+                    });
+}
+
 // Opens a bar's settings menu from code and waits until it stays open, opening it again when
 // the framework closed it on its own (see clickMenuItem).
 inline bool openSettingsMenu (ShownEditor& shown)

@@ -83,12 +83,7 @@ TEST_F (EditorWindow, SettingsMenuOpensFromTheGearAndPicking150PercentResizesThe
     EXPECT_EQ (menuItemTitled (*menu, "150%")->getHeight(), itemHeight);
     guitest::saveArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "settings-menu.png");
 
-    chooseFromMenu (pointer, bar, "150%",
-                    [&]
-                    {
-                        if (menuWindowsOf (bar).empty())
-                            pointer.click (BarAccess::settingsButton (bar));
-                    });
+    chooseFromMenuOpenedBy (pointer, bar, BarAccess::settingsButton (bar), "150%");
 
     const auto metrics = productAppData();
     const auto* display =

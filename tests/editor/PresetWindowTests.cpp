@@ -144,12 +144,7 @@ TEST_F (EditorWindow, PresetMenuOpensOnAClickAndAFactoryPresetMovesTheKnobsUntil
     }
 
     closeMenus (bar);
-    chooseFromMenu (pointer, bar, "Broken Clock",
-                    [&]
-                    {
-                        if (menuWindowsOf (bar).empty())
-                            pointer.click (presetButton);
-                    });
+    chooseFromMenuOpenedBy (pointer, bar, presetButton, "Broken Clock");
 
     EXPECT_TRUE (pumpUntil ([&] { return bits.getValue() == 7.0; })) << bits.getValue();
     EXPECT_EQ (ButtonAccess::caption (presetButton), "Broken Clock" + presetCaptionArrow);
