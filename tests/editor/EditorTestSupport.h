@@ -111,11 +111,22 @@ using ButtonAccess = IconButtonTestAccess;
 using Scale = MenuBar::GuiScalePreset;
 using detail::WindowSize;
 
+// What the preset button shows after the preset's name: a small arrow down.
+inline const juce::String presetCaptionArrow = juce::String::fromUTF8 ("  \xe2\x96\xbe");
+
 inline WindowSize sizeOf (const juce::Component& c) { return { c.getWidth(), c.getHeight() }; }
 
 inline WindowSize savedSize (QLXAudioProcessor& p)
 {
     return { (int) p.uiSavedWindowWidth.load(), (int) p.uiSavedWindowHeight.load() };
+}
+
+// The product's own facts (metrics, names), as the editor and the processor fill them.
+inline AppData productAppData()
+{
+    AppData data;
+    data.fillFrom (AppInfo());
+    return data;
 }
 
 inline std::unique_ptr<QLXAudioProcessorEditor> openEditor (QLXAudioProcessor& p)
@@ -132,15 +143,34 @@ inline juce::File preferencesFile()
 
 inline void writePreferences (const juce::String& defaultScale, bool makeDefault)
 {
-    AppData data;
-    data.fillFrom (AppInfo());
     UserPreferences preferences;
-    preferences.setAppData (data);
+    preferences.setAppData (productAppData());
     auto* settings = preferences.getUserSettings();
     ASSERT_NE (settings, nullptr);
     settings->setValue (UserPreferences::defaultGuiScalePresetKey, defaultScale);
     settings->setValue (UserPreferences::guiScaleAutoSaveEnabledKey, makeDefault);
     ASSERT_TRUE (settings->saveIfNeeded());
+}
+
+// The buttons of a dialog, and one of them by its text (null when it has none).
+inline std::vector<juce::TextButton*> buttonsOf (juce::AlertWindow& dialog)
+{
+    std::vector<juce::TextButton*> buttons;
+
+    for (auto* child : dialog.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            buttons.push_back (button);
+
+    return buttons;
+}
+
+inline juce::TextButton* buttonTitled (juce::AlertWindow& dialog, const juce::String& text)
+{
+    for (auto* button : buttonsOf (dialog))
+        if (button->getButtonText() == text)
+            return button;
+
+    return nullptr;
 }
 
 // Every test starts from a HOME without a preferences file.
@@ -184,6 +214,19 @@ struct FakePresettable : PresettableProcessor
     {
         calls.add (call);
         return ! failing.contains (call);
+    }
+};
+
+// A menu bar laid out at 1136 x 74, talking to a fake processor.
+struct BarWithFake : ::testing::Test
+{
+    FakePresettable fake;
+    MenuBar bar;
+
+    void SetUp() override
+    {
+        bar.setSize (1136, 74);
+        bar.setProcessor (&fake);
     }
 };
 

@@ -60,8 +60,7 @@ TEST_F (Editor, AfterConstructionThePanelRefreshesAt30HzAndTheBarIsWired)
 // The whole editor rendered offscreen at the default sizes of a 1920 x 1055 display.
 TEST_F (Editor, RendersAtEachScale)
 {
-    AppData metrics;
-    metrics.fillFrom (AppInfo());
+    const auto metrics = productAppData();
 
     for (auto scale : { Scale::percent50, Scale::percent100, Scale::percent150 })
     {

@@ -63,6 +63,12 @@ inline std::vector<juce::Component*> menuWindowsOf (MenuBar& bar)
     return windows;
 }
 
+// Waits until one menu of the bar is open; says whether one opened.
+inline bool waitForMenu (MenuBar& bar)
+{
+    return pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; });
+}
+
 inline int visibleMenuWindows()
 {
     int count = 0;
@@ -119,13 +125,24 @@ void chooseFromMenu (Pointer& pointer, MenuBar& bar, const juce::String& title, 
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         openMenu();
-        ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }));
+        ASSERT_TRUE (waitForMenu (bar));
 
         if (clickMenuItem (pointer, menuWindowsOf (bar).front(), title))
             return;
     }
 
     FAIL() << "the menu kept closing before " << title << " could be clicked";
+}
+
+// Clicks the button that opens one of a bar's menus (unless it is open already), then the item.
+inline void chooseFromMenuOpenedBy (Pointer& pointer, MenuBar& bar, juce::Component& button, const juce::String& title)
+{
+    chooseFromMenu (pointer, bar, title,
+                    [&]
+                    {
+                        if (menuWindowsOf (bar).empty())
+                            pointer.click (button);
+                    });
 }
 
 // Opens a bar's settings menu from code and waits until it stays open, opening it again when
@@ -137,7 +154,7 @@ inline bool openSettingsMenu (ShownEditor& shown)
         shown.bringToFront();
         shown.bar().showSettingsMenu();
 
-        if (pumpUntil ([&] { return menuWindowsOf (shown.bar()).size() == 1; }))
+        if (waitForMenu (shown.bar()))
         {
             pumpMessages (200);
 

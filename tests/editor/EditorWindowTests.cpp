@@ -72,7 +72,7 @@ TEST_F (EditorWindow, SettingsMenuOpensFromTheGearAndPicking150PercentResizesThe
     auto& bar = shown.bar();
 
     pointer.click (BarAccess::settingsButton (bar));
-    ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }));
+    ASSERT_TRUE (waitForMenu (bar));
     auto* menu = menuWindowsOf (bar).front();
 
     // What is on screen: the header, the five scales with 100 % in bold, and the switch.
@@ -83,15 +83,9 @@ TEST_F (EditorWindow, SettingsMenuOpensFromTheGearAndPicking150PercentResizesThe
     EXPECT_EQ (menuItemTitled (*menu, "150%")->getHeight(), itemHeight);
     guitest::saveArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "settings-menu.png");
 
-    chooseFromMenu (pointer, bar, "150%",
-                    [&]
-                    {
-                        if (menuWindowsOf (bar).empty())
-                            pointer.click (BarAccess::settingsButton (bar));
-                    });
+    chooseFromMenuOpenedBy (pointer, bar, BarAccess::settingsButton (bar), "150%");
 
-    AppData metrics;
-    metrics.fillFrom (AppInfo());
+    const auto metrics = productAppData();
     const auto* display =
         juce::Desktop::getInstance().getDisplays().getDisplayForRect (shown.editor->getScreenBounds());
     ASSERT_NE (display, nullptr);
@@ -117,7 +111,7 @@ TEST_F (EditorWindow, MakeDefaultReopensTheMenuWithItsTick)
                     [&]
                     {
                         bar.showSettingsMenu();
-                        pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; });
+                        waitForMenu (bar);
                         menu = menuWindowsOf (bar).empty() ? nullptr : menuWindowsOf (bar).front();
                     });
 
@@ -139,7 +133,7 @@ TEST_F (EditorWindow, ClosingTheEditorWithItsMenuAndADialogOpenLosesNothing)
 
     ASSERT_TRUE (openSettingsMenu (*first));
     second.bar().showSettingsMenu();
-    ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (second.bar()).size() == 1; }));
+    ASSERT_TRUE (waitForMenu (second.bar()));
     ASSERT_EQ (menuWindowsOf (first->bar()).size(), 1u);
     auto* secondMenu = menuWindowsOf (second.bar()).front();
 

@@ -154,9 +154,9 @@ TEST (IconButton, DrawableIconGetsTheRoundHoverBackgroundOnlyWhenEnabled)
     }
 
     // Scaled into its 20 x 20 box around the centre.
-    const auto hovered = render (settings, State::idle);
-    EXPECT_EQ (hovered.getPixelAt (21, 30).getARGB(), 0xffff0000u);
-    EXPECT_EQ (hovered.getPixelAt (18, 30).getAlpha(), 0);
+    const auto idle = render (settings, State::idle);
+    EXPECT_EQ (idle.getPixelAt (21, 30).getARGB(), 0xffff0000u);
+    EXPECT_EQ (idle.getPixelAt (18, 30).getAlpha(), 0);
 }
 
 TEST (IconButton, TextModeBodyColoursPerState)

@@ -21,9 +21,8 @@ std::vector<juce::Rectangle<int>> buttonBoundsAfterPaint (int numButtons)
 
     std::vector<juce::Rectangle<int>> bounds;
 
-    for (auto* child : dialog.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            bounds.push_back (button->getBounds());
+    for (auto* button : buttonsOf (dialog))
+        bounds.push_back (button->getBounds());
 
     dialog.setLookAndFeel (nullptr);
     return bounds;

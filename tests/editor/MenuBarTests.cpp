@@ -7,23 +7,6 @@
 
 using namespace editortest;
 
-namespace
-{
-const juce::String arrow = juce::String::fromUTF8 ("  \xe2\x96\xbe");
-
-struct BarWithFake : ::testing::Test
-{
-    FakePresettable fake;
-    MenuBar bar;
-
-    void SetUp() override
-    {
-        bar.setSize (1136, 74);
-        bar.setProcessor (&fake);
-    }
-};
-} // namespace
-
 TEST (MenuBarLayout, ButtonsAndMenuSizesFollowTheBarSize)
 {
     using R = juce::Rectangle<int>;
@@ -127,7 +110,7 @@ TEST_F (BarWithFake, PresetButtonShowsTheDisplayNameWithinOneTick)
     {
         fake.displayName = juce::String::fromUTF8 (c.displayName);
         BarAccess::tick (bar);
-        EXPECT_EQ (ButtonAccess::caption (presetButton), c.shown + arrow) << "'" << c.displayName << "'";
+        EXPECT_EQ (ButtonAccess::caption (presetButton), c.shown + presetCaptionArrow) << "'" << c.displayName << "'";
     }
 }
 
@@ -137,7 +120,7 @@ TEST (MenuBar, WithoutAProcessorTheButtonsAreInertAndUndoRedoDisabled)
     bar.setSize (800, 50);
     BarAccess::tick (bar);
 
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets" + presetCaptionArrow);
     EXPECT_EQ (ButtonAccess::caption (BarAccess::saveButton (bar)), "Save");
 
     for (auto* button : { &BarAccess::undoButton (bar), &BarAccess::redoButton (bar) })
@@ -184,7 +167,7 @@ TEST (MenuBar, UndoAndRedoUndoARealEditWithinOneTick)
     BarAccess::tick (bar);
     EXPECT_TRUE (BarAccess::undoButton (bar).isEnabled());
     EXPECT_FALSE (BarAccess::redoButton (bar).isEnabled());
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets *" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets *" + presetCaptionArrow);
 
     BarAccess::undoButton (bar).onClick();
     EXPECT_EQ (qlxtest::value (processor, "bits"), 12.0f);
@@ -199,13 +182,10 @@ TEST (MenuBar, UndoAndRedoUndoARealEditWithinOneTick)
 TEST (MenuBar, SettingsButtonAppearsWhenAskedForOrWhenScaleChangesHaveAHandler)
 {
     MenuBar shown, handled, configuredOnly;
-    AppData data;
-    data.fillFrom (AppInfo());
-
     for (auto* bar : { &shown, &handled, &configuredOnly })
         EXPECT_FALSE (BarAccess::settingsButton (*bar).isVisible());
 
-    configuredOnly.setAppData (data);
+    configuredOnly.setAppData (productAppData());
     shown.setShowSettings (true);
     handled.setOnGuiScalePresetChanged ([] (Scale) {});
 

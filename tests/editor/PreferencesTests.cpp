@@ -4,13 +4,6 @@ using namespace editortest;
 
 namespace
 {
-AppData productData()
-{
-    AppData data;
-    data.fillFrom (AppInfo());
-    return data;
-}
-
 struct MenuItem
 {
     int id;
@@ -42,7 +35,7 @@ struct SettingsMenu : CleanPreferences
     {
         CleanPreferences::SetUp();
         bar.setSize (800, 50);
-        bar.setAppData (productData());
+        bar.setAppData (productAppData());
         bar.setOnGuiScalePresetChanged ([this] (Scale s) { chosen.push_back (s); });
     }
 
@@ -83,7 +76,7 @@ TEST_F (CleanPreferences, PreferencesFileLivesBesideThePresetsFolder)
     EXPECT_FALSE (preferences.isGuiScaleAutoSaveEnabled());
     EXPECT_FALSE (preferencesFile().exists());
 
-    preferences.setAppData (productData());
+    preferences.setAppData (productAppData());
     preferences.saveDefaultGuiScalePreset (" 75 ");
     preferences.saveGuiScaleAutoSaveEnabled (true);
 
@@ -127,7 +120,7 @@ TEST_F (CleanPreferences, StoredDefaultScaleIsReadSanitizedAndByItsExactKey)
         preferencesFile().deleteFile();
         {
             UserPreferences writer;
-            writer.setAppData (productData());
+            writer.setAppData (productAppData());
             writer.getUserSettings()->setValue (c.key, c.stored);
             writer.getUserSettings()->saveIfNeeded();
         }

@@ -7,9 +7,8 @@ using namespace presettest;
 
 namespace
 {
-using Lines = std::vector<std::string>;
-
-const juce::String arrow = juce::String::fromUTF8 ("  \xe2\x96\xbe");
+// Preset files a case starts with: file name without ".xml", and the marker it holds.
+using FilesToWrite = std::vector<std::pair<const char*, const char*>>;
 
 // A button by its text, or a key ("return key", "escape key") as the user presses it.
 void act (juce::AlertWindow& dialog, const juce::String& action)
@@ -60,7 +59,7 @@ protected:
 
     // A fresh start for each case of a table: the given files, a factory preset in use, no
     // calls and no faults.
-    void startWith (const std::vector<std::pair<const char*, const char*>>& files)
+    void startWith (const FilesToWrite& files)
     {
         // A dialog a failed case left open would confuse the next one.
         for (auto* dialog : BarAccess::openDialogs (bar()))
@@ -277,7 +276,7 @@ TEST_F (PresetDialogs, SaveProposesAFreeNameOrTheUserPresetInUse)
     const struct
     {
         const char* what;
-        std::vector<std::pair<const char*, const char*>> files;
+        FilesToWrite files;
         const char* inUse; // a user preset saved and in use, or null
         bool edited;
         const char* proposal;
@@ -316,7 +315,7 @@ TEST_F (PresetDialogs, SaveAsksBeforeReplacingAPresetTheNameMapsOntoAndConfirmsS
     const struct
     {
         const char* what;
-        std::vector<std::pair<const char*, const char*>> files;
+        FilesToWrite files;
         const char* typed; // null keeps the proposal
         const char* saveAction;
         const char* overwriteName; // null: no overwrite dialog expected
@@ -451,12 +450,12 @@ TEST_F (PresetDialogs, SuccessMessageClosesAfterThreeSecondsOrAtOnceOnReturn)
 
 TEST_F (PresetDialogs, RenameReplacesAnotherPresetOnlyAfterConfirmationAndNeverLosesOne)
 {
-    const std::vector<std::pair<const char*, const char*>> aAndB { { "A", "a" }, { "B", "b" } };
+    const FilesToWrite aAndB { { "A", "a" }, { "B", "b" } };
 
     const struct
     {
         const char* what;
-        std::vector<std::pair<const char*, const char*>> files;
+        FilesToWrite files;
         const char* oldName;
         const char* typed;
         const char* renameAction;
@@ -663,7 +662,7 @@ TEST_F (PresetDialogs, RenamingTheEditedPresetInUseShowsTheNewNameWithItsMark)
     typeName (rename, "C");
     act (rename, "Rename");
 
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar())), "C *" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar())), "C *" + presetCaptionArrow);
     EXPECT_EQ (takeSuccessMessage(), "Preset \"A\" was renamed to \"C\".");
 }
 
@@ -724,7 +723,7 @@ TEST_F (PresetDialogs, DeleteAsksFirstAndDeletesTheListedPresetOnly)
     auto* confirm = newest ("Delete Preset?");
     ASSERT_NE (confirm, nullptr);
     act (*confirm, "Delete");
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar())), "Presets" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar())), "Presets" + presetCaptionArrow);
     EXPECT_EQ (takeSuccessMessage(), "Preset \"Mine\" has been deleted.");
 }
 

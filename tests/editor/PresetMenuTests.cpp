@@ -6,18 +6,12 @@ using namespace presettest;
 
 namespace
 {
-using Lines = std::vector<std::string>;
-
-struct PresetMenuOnFake : ::testing::Test
+struct PresetMenuOnFake : BarWithFake
 {
-    FakePresettable fake;
-    MenuBar bar;
-
     void SetUp() override
     {
         fake.factoryNames = { "Default", "Vintage Sampler", "8-Bit Drums" };
-        bar.setSize (1136, 74);
-        bar.setProcessor (&fake);
+        BarWithFake::SetUp();
     }
 
     juce::String presetCaption() { return ButtonAccess::caption (BarAccess::presetButton (bar)); }

@@ -21,6 +21,9 @@ namespace presettest
 {
 using namespace editortest;
 
+// Texts compared line by line: menu items, preset files.
+using Lines = std::vector<std::string>;
+
 //==============================================================================
 // The real processor behind the menu bar, with a log of the preset calls that change files and
 // chosen calls made to fail without touching anything (counted from 1 per kind of call, in
@@ -91,22 +94,26 @@ inline juce::File presetsFolder (QLXAudioProcessor& p)
     return QLXAudioProcessorTestAccess::presetManager (p).getPresetsDirectory();
 }
 
+inline juce::File presetFile (QLXAudioProcessor& p, const juce::String& fileStem)
+{
+    return presetsFolder (p).getChildFile (fileStem + ".xml");
+}
+
 inline void writePresetFile (QLXAudioProcessor& p, const juce::String& fileStem, const juce::String& marker)
 {
     presetsFolder (p).createDirectory();
-    ASSERT_TRUE (
-        presetsFolder (p).getChildFile (fileStem + ".xml").replaceWithText ("<PARAMETERS marker=\"" + marker + "\"/>"));
+    ASSERT_TRUE (presetFile (p, fileStem).replaceWithText ("<PARAMETERS marker=\"" + marker + "\"/>"));
 }
 
 // Every listed preset as "name=marker", sorted (the processor's order leaves names that differ
 // in case only in no particular order).
-inline std::vector<std::string> presetFiles (QLXAudioProcessor& p)
+inline Lines presetFiles (QLXAudioProcessor& p)
 {
-    std::vector<std::string> files;
+    Lines files;
 
     for (const auto& name : p.getUserPresetNames())
     {
-        const auto xml = juce::XmlDocument::parse (presetsFolder (p).getChildFile (name + ".xml"));
+        const auto xml = juce::XmlDocument::parse (presetFile (p, name));
         const auto marker = xml != nullptr ? xml->getStringAttribute ("marker", "?") : juce::String ("?");
         files.push_back ((name + "=" + marker).toStdString());
     }
@@ -140,17 +147,6 @@ inline void PrintTo (const DialogView& v, std::ostream* os)
         *os << " [" << b << "]";
 
     *os << " }";
-}
-
-inline std::vector<juce::TextButton*> buttonsOf (juce::AlertWindow& dialog)
-{
-    std::vector<juce::TextButton*> buttons;
-
-    for (auto* child : dialog.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            buttons.push_back (button);
-
-    return buttons;
 }
 
 inline DialogView viewOf (juce::AlertWindow& dialog)
@@ -199,12 +195,7 @@ inline void typeName (juce::AlertWindow& dialog, const juce::String& text)
 inline void press (juce::AlertWindow& dialog, const juce::String& buttonText)
 {
     juce::Component::SafePointer<juce::AlertWindow> alive (&dialog);
-    juce::TextButton* target = nullptr;
-
-    for (auto* button : buttonsOf (dialog))
-        if (button->getButtonText() == buttonText)
-            target = button;
-
+    auto* target = buttonTitled (dialog, buttonText);
     ASSERT_NE (target, nullptr) << "no button " << buttonText;
     target->triggerClick();
     ASSERT_TRUE (guitest::pumpUntil ([&] { return alive == nullptr; })) << buttonText << " left the dialog open";
@@ -213,9 +204,9 @@ inline void press (juce::AlertWindow& dialog, const juce::String& buttonText)
 
 // A preset menu as text, one line per item: "header Factory Presets", "1001 Vintage Sampler
 // (bold)", "separator", "submenu B: 2001 Load, 5001 Rename, 8001 Delete".
-inline std::vector<std::string> describe (const juce::PopupMenu& menu)
+inline Lines describe (const juce::PopupMenu& menu)
 {
-    std::vector<std::string> lines;
+    Lines lines;
 
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {

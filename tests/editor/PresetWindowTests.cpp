@@ -9,8 +9,6 @@ using namespace presettest;
 
 namespace
 {
-const juce::String arrow = juce::String::fromUTF8 ("  \xe2\x96\xbe");
-
 // Waits until the bar's newest dialog carries this title and the window manager has placed it;
 // null when none came.
 juce::AlertWindow* waitForDialog (MenuBar& bar, const juce::String& title)
@@ -28,15 +26,6 @@ juce::AlertWindow* waitForDialog (MenuBar& bar, const juce::String& title)
         return nullptr;
 
     return found;
-}
-
-juce::TextButton* buttonTitled (juce::AlertWindow& dialog, const juce::String& text)
-{
-    for (auto* button : buttonsOf (dialog))
-        if (button->getButtonText() == text)
-            return button;
-
-    return nullptr;
 }
 
 void closeMenus (MenuBar& bar)
@@ -78,7 +67,7 @@ void chooseFromSubmenu (Pointer& pointer, ShownEditor& shown, const juce::String
         shown.bringToFront();
         pointer.click (BarAccess::presetButton (bar));
 
-        if (! pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }))
+        if (! waitForMenu (bar))
             continue;
 
         auto* submenu = submenuWindowOf (bar, *menuWindowsOf (bar).front(), preset, pointer);
@@ -118,11 +107,6 @@ void acknowledgeSuccess (RealInput& input, MenuBar& bar)
     input.flush();
     ASSERT_TRUE (pumpUntil ([&] { return alive == nullptr; }, 1000));
 }
-
-juce::File presetFile (QLXAudioProcessor& p, const juce::String& name)
-{
-    return presetsFolder (p).getChildFile (name + ".xml");
-}
 } // namespace
 
 TEST_F (EditorWindow, PresetMenuOpensOnAClickAndAFactoryPresetMovesTheKnobsUntilUndo)
@@ -140,7 +124,7 @@ TEST_F (EditorWindow, PresetMenuOpensOnAClickAndAFactoryPresetMovesTheKnobsUntil
     ASSERT_EQ (bits.getValue(), 12.0);
 
     pointer.click (presetButton);
-    ASSERT_TRUE (pumpUntil ([&] { return menuWindowsOf (bar).size() == 1; }));
+    ASSERT_TRUE (waitForMenu (bar));
     auto* menu = menuWindowsOf (bar).front();
 
     // What is on screen: items of the bar's item height, at least the minimum width, and a
@@ -160,21 +144,17 @@ TEST_F (EditorWindow, PresetMenuOpensOnAClickAndAFactoryPresetMovesTheKnobsUntil
     }
 
     closeMenus (bar);
-    chooseFromMenu (pointer, bar, "Broken Clock",
-                    [&]
-                    {
-                        if (menuWindowsOf (bar).empty())
-                            pointer.click (presetButton);
-                    });
+    chooseFromMenuOpenedBy (pointer, bar, presetButton, "Broken Clock");
 
     EXPECT_TRUE (pumpUntil ([&] { return bits.getValue() == 7.0; })) << bits.getValue();
-    EXPECT_EQ (ButtonAccess::caption (presetButton), "Broken Clock" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (presetButton), "Broken Clock" + presetCaptionArrow);
 
     auto& undo = BarAccess::undoButton (bar);
     ASSERT_TRUE (pumpUntil ([&] { return undo.isEnabled(); }, 1000));
     pointer.click (undo);
     EXPECT_TRUE (pumpUntil ([&] { return bits.getValue() == 12.0; }));
-    EXPECT_TRUE (pumpUntil ([&] { return ButtonAccess::caption (presetButton) == "Vintage Sampler" + arrow; }, 1000));
+    EXPECT_TRUE (pumpUntil (
+        [&] { return ButtonAccess::caption (presetButton) == "Vintage Sampler" + presetCaptionArrow; }, 1000));
 }
 
 TEST_F (EditorWindow, SaveRenameAndDeleteAPresetThroughTheDialogsAndItsSubmenu)
@@ -191,7 +171,7 @@ TEST_F (EditorWindow, SaveRenameAndDeleteAPresetThroughTheDialogsAndItsSubmenu)
     typeNameAndReturn (input, *save, "My Lead");
     acknowledgeSuccess (input, bar);
     EXPECT_TRUE (presetFile (processor, "My Lead").existsAsFile());
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "My Lead" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "My Lead" + presetCaptionArrow);
 
     chooseFromSubmenu (pointer, shown, "My Lead", "Rename");
     auto* rename = waitForDialog (bar, "Rename Preset");
@@ -199,7 +179,7 @@ TEST_F (EditorWindow, SaveRenameAndDeleteAPresetThroughTheDialogsAndItsSubmenu)
     typeNameAndReturn (input, *rename, "Bass");
     acknowledgeSuccess (input, bar);
     EXPECT_EQ (processor.getUserPresetNames(), juce::StringArray ("Bass"));
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Bass" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Bass" + presetCaptionArrow);
 
     chooseFromSubmenu (pointer, shown, "Bass", "Delete");
     auto* confirm = waitForDialog (bar, "Delete Preset?");
@@ -207,7 +187,7 @@ TEST_F (EditorWindow, SaveRenameAndDeleteAPresetThroughTheDialogsAndItsSubmenu)
     pointer.click (*buttonTitled (*confirm, "Delete"));
     acknowledgeSuccess (input, bar);
     EXPECT_TRUE (processor.getUserPresetNames().isEmpty());
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets" + arrow);
+    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets" + presetCaptionArrow);
 }
 
 TEST_F (EditorWindow, ClosingTheEditorWhileTheSaveDialogIsOpenSavesNothing)

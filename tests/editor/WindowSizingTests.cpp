@@ -5,13 +5,6 @@ using namespace editortest;
 
 namespace
 {
-AppData productMetrics()
-{
-    AppData data;
-    data.fillFrom (AppInfo());
-    return data;
-}
-
 constexpr Scale allScales[] = { Scale::percent50, Scale::percent75, Scale::percent100, Scale::percent125,
                                 Scale::percent150 };
 
@@ -22,11 +15,37 @@ void expectLimits (const detail::WindowLimits& actual, const detail::WindowLimit
     EXPECT_EQ (actual.maxWidth, expected.maxWidth);
     EXPECT_EQ (actual.maxHeight, expected.maxHeight);
 }
+
+detail::WindowLimits limitsOf (const juce::ComponentBoundsConstrainer& constrainer)
+{
+    return { constrainer.getMinimumWidth(), constrainer.getMinimumHeight(), constrainer.getMaximumWidth(),
+             constrainer.getMaximumHeight() };
+}
+
+// A window size the processor holds from an earlier session, as the host restored it.
+void restoreSavedSize (QLXAudioProcessor& p, float width, float height)
+{
+    p.uiSavedWindowWidth = width;
+    p.uiSavedWindowHeight = height;
+    p.uiSavedWindowSizeSet = true;
+}
+
+// A processor holding this saved size opens its editor at the given size and keeps what it holds.
+void expectSavedSizeOpensAt (float savedWidth, float savedHeight, WindowSize opensAt)
+{
+    QLXAudioProcessor processor;
+    restoreSavedSize (processor, savedWidth, savedHeight);
+
+    auto editor = openEditor (processor);
+    EXPECT_EQ (sizeOf (*editor), opensAt);
+    EXPECT_EQ (processor.uiSavedWindowWidth.load(), savedWidth);
+    EXPECT_EQ (processor.uiSavedWindowHeight.load(), savedHeight);
+}
 } // namespace
 
 TEST (WindowSizing, DefaultSizesAndLimitsForEachDisplay)
 {
-    const auto metrics = productMetrics();
+    const auto metrics = productAppData();
 
     for (const auto& display : displayCases())
     {
@@ -49,7 +68,7 @@ TEST (WindowSizing, DefaultSizesAndLimitsForEachDisplay)
 
 TEST (WindowSizing, SavedSizeIsRoundedHalvesToEvenThenLimitedPerAxis)
 {
-    const auto metrics = productMetrics();
+    const auto metrics = productAppData();
 
     for (const auto& c : savedSizeCases())
     {
@@ -64,12 +83,12 @@ TEST (WindowSizing, SavedSizeIsRoundedHalvesToEvenThenLimitedPerAxis)
 
 TEST (WindowSizing, WithoutDisplayTheLimitsComeFromTheMetricsAlone)
 {
-    expectLimits (detail::windowLimitsWithoutDisplay (productMetrics()), { 500, 408, 1600, 1304 });
+    expectLimits (detail::windowLimitsWithoutDisplay (productAppData()), { 500, 408, 1600, 1304 });
 }
 
 TEST (WindowSizing, MinimumSizeAndMenuBarHeight)
 {
-    const auto metrics = productMetrics();
+    const auto metrics = productAppData();
 
     const struct
     {
@@ -120,9 +139,7 @@ TEST_F (EditorSizing, UserResizesAreRecordedOnlyFromTheMinimumUp)
 
 TEST_F (EditorSizing, AnOversizedSavedSizeOpensWithinTheLimitsAndStaysStored)
 {
-    processor.uiSavedWindowWidth = 1800.0f;
-    processor.uiSavedWindowHeight = 1400.0f;
-    processor.uiSavedWindowSizeSet = true;
+    restoreSavedSize (processor, 1800.0f, 1400.0f);
 
     auto editor = openEditor (processor);
     auto* constrainer = editor->getConstrainer();
@@ -154,9 +171,7 @@ TEST_F (EditorSizing, ChoosingAScaleAlwaysReplacesTheSavedSize)
 TEST_F (EditorSizing, ASavedSizeWinsOverTheSavedDefaultScale)
 {
     writePreferences ("150", false);
-    processor.uiSavedWindowWidth = 1000.0f;
-    processor.uiSavedWindowHeight = 815.0f;
-    processor.uiSavedWindowSizeSet = true;
+    restoreSavedSize (processor, 1000.0f, 815.0f);
 
     auto editor = openEditor (processor);
     EXPECT_EQ (sizeOf (*editor), (WindowSize { 1000, 815 }));
@@ -191,12 +206,7 @@ TEST (EditorOnDisplay, OpensAtTheDefaultSizeOfEachScaleWithinTheDisplayLimits)
     auto editor = openEditor (processor);
 
     if (display->limits)
-    {
-        auto* constrainer = editor->getConstrainer();
-        expectLimits ({ constrainer->getMinimumWidth(), constrainer->getMinimumHeight(), constrainer->getMaximumWidth(),
-                        constrainer->getMaximumHeight() },
-                      *display->limits);
-    }
+        expectLimits (limitsOf (*editor->getConstrainer()), *display->limits);
 
     if (display->defaults[2])
     {
@@ -218,15 +228,7 @@ TEST (EditorOnDisplay, OpensAtTheDefaultSizeOfEachScaleWithinTheDisplayLimits)
         if (c.displayWidth == area.getWidth() && c.displayHeight == area.getHeight())
         {
             SCOPED_TRACE (juce::String (c.savedWidth) + " x " + juce::String (c.savedHeight));
-            QLXAudioProcessor restored;
-            restored.uiSavedWindowWidth = c.savedWidth;
-            restored.uiSavedWindowHeight = c.savedHeight;
-            restored.uiSavedWindowSizeSet = true;
-
-            auto reopened = openEditor (restored);
-            EXPECT_EQ (sizeOf (*reopened), c.opensAt);
-            EXPECT_EQ (restored.uiSavedWindowWidth.load(), c.savedWidth);
-            EXPECT_EQ (restored.uiSavedWindowHeight.load(), c.savedHeight);
+            expectSavedSizeOpensAt (c.savedWidth, c.savedHeight, c.opensAt);
         }
 }
 
@@ -245,10 +247,7 @@ TEST (EditorWithoutDisplay, OpensAtTheSavedSizeOrTheFallbackAndStoresNothing)
         EXPECT_EQ (sizeOf (*editor), detail::fallbackWindowSize);
         EXPECT_FALSE (processor.uiSavedWindowSizeSet);
 
-        auto* constrainer = editor->getConstrainer();
-        expectLimits ({ constrainer->getMinimumWidth(), constrainer->getMinimumHeight(), constrainer->getMaximumWidth(),
-                        constrainer->getMaximumHeight() },
-                      { 500, 408, 1600, 1304 });
+        expectLimits (limitsOf (*editor->getConstrainer()), { 500, 408, 1600, 1304 });
 
         editor->setSize (1000, 815); // later user resizes are recorded as usual
         EXPECT_TRUE (processor.uiSavedWindowSizeSet);
@@ -263,14 +262,7 @@ TEST (EditorWithoutDisplay, OpensAtTheSavedSizeOrTheFallbackAndStoresNothing)
 
     for (const auto& c : savedCases)
     {
-        QLXAudioProcessor processor;
-        processor.uiSavedWindowWidth = c.width;
-        processor.uiSavedWindowHeight = c.height;
-        processor.uiSavedWindowSizeSet = true;
-
-        auto editor = openEditor (processor);
-        EXPECT_EQ (sizeOf (*editor), c.opensAt);
-        EXPECT_EQ (processor.uiSavedWindowWidth.load(), c.width);
-        EXPECT_EQ (processor.uiSavedWindowHeight.load(), c.height);
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        expectSavedSizeOpensAt (c.width, c.height, c.opensAt);
     }
 }
