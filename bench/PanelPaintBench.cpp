@@ -8,6 +8,7 @@
 
 #include "BenchmarkMain.h"
 #include "QLXGUI.h"
+#include "RepaintRecorder.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -43,30 +44,18 @@ struct Setup
     // The areas of the panel that a change asks to repaint, in panel pixels.
     juce::RectangleList<int> areasRepaintedBy (const std::function<void()>& change)
     {
-        struct Recorder : juce::CachedComponentImage
-        {
-            juce::Component& owner;
-            juce::RectangleList<int>& areas;
-
-            Recorder (juce::Component& c, juce::RectangleList<int>& a) : owner (c), areas (a) {}
-            void paint (juce::Graphics&) override {}
-            bool invalidateAll() override
-            {
-                areas.add (owner.getLocalBounds());
-                return true;
-            }
-            bool invalidate (const juce::Rectangle<int>& area) override
-            {
-                areas.add (area);
-                return true;
-            }
-            void releaseResources() override {}
-        };
+        auto& recorder = guitest::attachRecorder (panel);
+        recorder.clear(); // attaching the recorder repaints the whole panel
+        change();
 
         juce::RectangleList<int> areas;
-        panel.setCachedComponentImage (new Recorder (panel, areas));
-        areas.clear(); // attaching the recorder repaints the whole panel
-        change();
+
+        if (recorder.wholeRepaints > 0)
+            areas.add (panel.getLocalBounds());
+
+        for (const auto& area : recorder.areas)
+            areas.add (area);
+
         panel.setCachedComponentImage (nullptr);
         return areas;
     }

@@ -3,6 +3,7 @@
 #include "GuiTestSupport.h"
 #include "ProcessorTestAccess.h"
 #include "QLXGUI.h"
+#include "RepaintRecorder.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,10 @@ inline const char* const knobIDs[] = { "bits", "rate", "jitter", "alias", "drive
 using Access = QLXGUITestAccess;
 using ProcessorAccess = QLXAudioProcessorTestAccess;
 
+using guitest::attachRecorder;
 using guitest::pumpMessages;
 using guitest::pumpUntil;
+using guitest::RepaintRecorder;
 using qlxtest::setPlain;
 using qlxtest::value;
 
@@ -103,38 +106,4 @@ inline void typeIntoLabel (juce::Label& label, const juce::String& text)
     closeLabelEditor (label, juce::KeyPress::returnKey);
 }
 
-// Records what a component is asked to repaint. repaint() reaches an attached cached image
-// through invalidate / invalidateAll before anything else happens.
-struct RepaintRecorder : juce::CachedComponentImage
-{
-    std::vector<juce::Rectangle<int>> areas;
-    int wholeRepaints = 0;
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        ++wholeRepaints;
-        return true;
-    }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.push_back (area);
-        return true;
-    }
-    void releaseResources() override {}
-
-    bool nothingRecorded() const { return areas.empty() && wholeRepaints == 0; }
-    void clear()
-    {
-        areas.clear();
-        wholeRepaints = 0;
-    }
-};
-
-inline RepaintRecorder& attachRecorder (juce::Component& c)
-{
-    auto* recorder = new RepaintRecorder();
-    c.setCachedComponentImage (recorder);
-    return *recorder;
-}
 } // namespace paneltest
