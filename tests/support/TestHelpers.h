@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 // Small helpers shared by the tests, benchmarks and fuzz targets (no test framework here).
@@ -58,6 +59,12 @@ inline juce::MemoryBlock stateBlock (QLXAudioProcessor& p)
 inline void restoreBlock (QLXAudioProcessor& p, const juce::MemoryBlock& block)
 {
     p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+}
+
+// The XML a host block holds, or null when it holds none.
+inline std::unique_ptr<juce::XmlElement> xmlIn (const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
 }
 
 // A host block around raw bytes (which need not be UTF-8), with the count given or the true one.
