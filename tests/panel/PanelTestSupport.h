@@ -1,8 +1,8 @@
 #pragma once
 
 #include "GuiTestSupport.h"
+#include "PanelTestAccess.h"
 #include "ProcessorTestAccess.h"
-#include "QLXGUI.h"
 #include "RepaintRecorder.h"
 #include "TestHelpers.h"
 
@@ -11,25 +11,8 @@
 #include <functional>
 #include <vector>
 
-// The one window into the panel's private members that the tests use.
-struct QLXGUITestAccess
-{
-    static juce::Slider& knob (QLXGUI& g, int i) { return *g.getKnob (i); }
-    static QLXGUI::EditableValueLabel& label (QLXGUI& g, int i) { return *g.getLabel (i); }
-    static juce::TextButton& characterButton (QLXGUI& g, int i) { return g.characterButtons[(size_t) i]; }
-    static juce::TextButton& quantizeButton (QLXGUI& g, int i) { return g.quantizeButtons[(size_t) i]; }
-    static QLXGUI::PowerButton& powerButton (QLXGUI& g) { return g.powerButton; }
-    static QLXGUI::SwitchButton& ditherSwitch (QLXGUI& g) { return g.ditherSwitch; }
-    static juce::Rectangle<float> displayArea (QLXGUI& g) { return g.displayArea; }
-    static const juce::Image& backgroundImage (QLXGUI& g) { return g.backgroundImage; }
-    static double& lastKnobValue (QLXGUI& g, int i) { return g.lastKnobValues[i]; }
-    static const std::array<juce::Colour, 17>& palette (QLXGUI& g) { return g.palette; }
-};
-
 namespace paneltest
 {
-enum Knob { bits, rate, jitter, alias, drive, noise, mix, output };
-
 inline const char* const knobNames[] = { "Bits", "Rate", "Jitter", "Alias", "Drive", "Noise", "Mix", "Output" };
 inline const char* const knobIDs[] = { "bits", "rate", "jitter", "alias", "drive", "noise", "mix", "output" };
 
