@@ -5,12 +5,12 @@
 // one second of idling.
 
 #include "BenchmarkMain.h"
+#include "DesktopTestSupport.h"
 #include "PluginEditor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
-#include <cstdlib>
 #include <ctime>
 
 namespace juce
@@ -113,9 +113,7 @@ double threadCpuSeconds()
 // The same for real: the editor shown in a window, the message loop left running for a second.
 void IdleSecondInAWindow (benchmark::State& state)
 {
-    const char* display = std::getenv ("DISPLAY");
-
-    if (display == nullptr || *display == 0)
+    if (! guitest::hasDisplayVariable())
     {
         state.SkipWithError ("needs an X display (run under xvfb-run)");
         return;
@@ -123,11 +121,11 @@ void IdleSecondInAWindow (benchmark::State& state)
 
     QLXAudioProcessor processor;
     auto editor = openEditor (processor);
-    juce::DocumentWindow window ("QLX Crumblix", juce::Colours::black, 0, true);
-    window.setUsingNativeTitleBar (true);
-    window.setContentNonOwned (editor.get(), true);
-    window.setVisible (true);
+    const auto window = guitest::showInWindow (*editor, { 40, 40 });
 
+    // The framework's own step, which polls and dispatches only what is ready: the loop adds
+    // less of its own time to what is measured than the tests' pump, which calls every
+    // descriptor's callback each time round.
     const auto pump = [] (double seconds)
     {
         const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
@@ -146,7 +144,7 @@ void IdleSecondInAWindow (benchmark::State& state)
         state.SetIterationTime (threadCpuSeconds() - before);
     }
 
-    window.clearContentComponent();
+    window->clearContentComponent();
 }
 } // namespace
 

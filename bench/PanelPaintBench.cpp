@@ -7,14 +7,17 @@
 // the whole component tree clipped to those areas, as the framework's peer does it.
 
 #include "BenchmarkMain.h"
+#include "PanelTestAccess.h"
 #include "QLXGUI.h"
+#include "RepaintRecorder.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
 namespace
 {
-enum Knob { bits, rate, jitter, alias, drive, noise, mix, output };
+using namespace paneltest;
+using Access = QLXGUITestAccess;
 
 struct Setup
 {
@@ -37,36 +40,21 @@ struct Setup
         panel.paintEntireComponent (g, true);
     }
 
-    // The panel's children in their z-order: the eight knobs, then their value labels.
-    juce::Slider& knob (Knob k) { return dynamic_cast<juce::Slider&> (*panel.getChildComponent (k)); }
-
     // The areas of the panel that a change asks to repaint, in panel pixels.
     juce::RectangleList<int> areasRepaintedBy (const std::function<void()>& change)
     {
-        struct Recorder : juce::CachedComponentImage
-        {
-            juce::Component& owner;
-            juce::RectangleList<int>& areas;
-
-            Recorder (juce::Component& c, juce::RectangleList<int>& a) : owner (c), areas (a) {}
-            void paint (juce::Graphics&) override {}
-            bool invalidateAll() override
-            {
-                areas.add (owner.getLocalBounds());
-                return true;
-            }
-            bool invalidate (const juce::Rectangle<int>& area) override
-            {
-                areas.add (area);
-                return true;
-            }
-            void releaseResources() override {}
-        };
+        auto& recorder = guitest::attachRecorder (panel);
+        recorder.clear(); // attaching the recorder repaints the whole panel
+        change();
 
         juce::RectangleList<int> areas;
-        panel.setCachedComponentImage (new Recorder (panel, areas));
-        areas.clear(); // attaching the recorder repaints the whole panel
-        change();
+
+        if (recorder.wholeRepaints > 0)
+            areas.add (panel.getLocalBounds());
+
+        for (const auto& area : recorder.areas)
+            areas.add (area);
+
         panel.setCachedComponentImage (nullptr);
         return areas;
     }
@@ -84,10 +72,10 @@ void fullPaint (benchmark::State& state, float scale)
 void displayOnly (benchmark::State& state, float scale)
 {
     Setup s (scale);
-    auto& knob = s.knob (bits);
+    auto& knob = Access::knob (s.panel, bits);
     auto areas = s.areasRepaintedBy ([&knob] { knob.setValue (3.0, juce::sendNotificationSync); });
     areas.subtract (knob.getBounds());
-    areas.subtract (s.panel.getChildComponent (8 + bits)->getBounds()); // its value label
+    areas.subtract (Access::label (s.panel, bits).getBounds());
 
     for (auto _ : state)
         s.paint (areas);
@@ -98,7 +86,7 @@ void displayOnly (benchmark::State& state, float scale)
 void knobDragFrame (benchmark::State& state, float scale, Knob k)
 {
     Setup s (scale);
-    auto& knob = s.knob (k);
+    auto& knob = Access::knob (s.panel, k);
     const double low = knob.proportionOfLengthToValue (0.3);
     const double high = knob.proportionOfLengthToValue (0.7);
     const auto areas = s.areasRepaintedBy ([&] { knob.setValue (high, juce::sendNotificationSync); });

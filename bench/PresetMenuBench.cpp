@@ -3,16 +3,12 @@
 // with one submenu per user preset. Opening: the preset button's whole action, building included,
 // until the menu's window stands laid out at the button (it needs a display).
 
-#include "PluginEditor.h"
 #include "BenchmarkMain.h"
+#include "DesktopTestSupport.h"
+#include "PluginEditor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
-
-#include <cstdlib>
-
-// The run loop's own entry points, as the framework's plug-in wrappers use them.
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 // The menu's building step is private; this program reaches it the way the tests do.
 struct MenuBarTestAccess
@@ -60,24 +56,9 @@ void BuildPresetMenu (benchmark::State& state)
     }
 }
 
-// Runs the message loop as a host's run loop does (every descriptor's callback each time) until
-// the window is gone: a menu leaves the modal state at once, but its window is deleted later.
-void pumpUntilDeleted (const juce::Component::SafePointer<juce::Component>& window)
-{
-    while (window != nullptr)
-    {
-        for (auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
-
-        juce::Thread::sleep (1);
-    }
-}
-
 void OpenPresetMenu (benchmark::State& state)
 {
-    const char* display = std::getenv ("DISPLAY");
-
-    if (display == nullptr || *display == 0)
+    if (! guitest::hasDisplayVariable())
     {
         state.SkipWithError ("needs an X display (run under xvfb-run)");
         return;
@@ -88,10 +69,7 @@ void OpenPresetMenu (benchmark::State& state)
     bar.setSize (1136, 74);
     bar.setProcessor (&presets.processor);
 
-    juce::DocumentWindow window ("QLX Crumblix", juce::Colours::black, 0, true);
-    window.setUsingNativeTitleBar (true);
-    window.setContentNonOwned (&bar, true);
-    window.setVisible (true);
+    const auto window = guitest::showInWindow (bar, { 40, 40 });
 
     for (auto _ : state)
     {
@@ -101,11 +79,18 @@ void OpenPresetMenu (benchmark::State& state)
         const juce::Component::SafePointer<juce::Component> menuWindow (
             juce::ModalComponentManager::getInstance()->getModalComponent (0));
         juce::PopupMenu::dismissAllActiveMenus();
-        pumpUntilDeleted (menuWindow);
+
+        // A menu leaves the modal state at once, but its window is deleted later.
+        if (! guitest::pumpUntil ([&] { return menuWindow == nullptr; }, 10000))
+        {
+            state.SkipWithError ("the menu's window was never deleted");
+            break;
+        }
+
         state.ResumeTiming();
     }
 
-    window.clearContentComponent();
+    window->clearContentComponent();
 }
 } // namespace
 

@@ -121,6 +121,9 @@ int main (int argc, char** argv)
     // The processor reads its data folder under $HOME: keep benchmarks away from the real one.
     const auto home = qlxtest::useTemporaryHome ("qlx-bench");
 
+    if (home == juce::File())
+        return 2;
+
     juce::ScopedJuceInitialiser_GUI juce;
     const Source src;
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
@@ -23,17 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     juce::MemoryBlock block;
 
     if ((data[0] & 1) != 0)
-    {
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (qlxtest::hostBlockMagic);
-        out.writeInt (static_cast<int> (size - 1));
-        out.write (data + 1, size - 1);
-        out.writeByte (0);
-    }
+        block = qlxtest::blockWithBytes (std::string (reinterpret_cast<const char*> (data + 1), size - 1));
     else
-    {
         block.append (data + 1, size - 1);
-    }
 
     QLXAudioProcessor p;
     p.beginUndoTransaction ("Edit Drive");

@@ -4,7 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <functional>
 
 namespace
 {
@@ -164,9 +164,35 @@ void runSilentBlock (juce::AudioPluginInstance& plugin)
     plugin.processBlock (buffer, midi);
 }
 
+using Loader = std::function<std::unique_ptr<juce::AudioPluginInstance>()>;
+
+// The state a host saves, after one block has run with the edits made.
+juce::MemoryBlock savedState (juce::AudioPluginInstance& plugin)
+{
+    runSilentBlock (plugin);
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    return state;
+}
+
+// A fresh instance given a saved state, as a host reopens a session; null when none loads.
+std::unique_ptr<juce::AudioPluginInstance> reopenedWith (const Loader& loader, const juce::MemoryBlock& state)
+{
+    auto restored = loader();
+
+    if (restored != nullptr)
+    {
+        restored->prepareToPlay (48000.0, 256);
+        restored->setStateInformation (state.getData(), (int) state.getSize());
+        runSilentBlock (*restored);
+    }
+
+    return restored;
+}
+
 // Edits a few parameters, saves the state as a host would, and restores it into
 // a fresh instance of the same format.
-void checkStateRoundTrip (const std::function<std::unique_ptr<juce::AudioPluginInstance>()>& loader)
+void checkStateRoundTrip (const Loader& loader)
 {
     const std::pair<const char*, float> edits[] = {
         { "Character", 3.0f / 5.0f }, { "Bits", 7.0f / 23.0f }, { "Mix", 0.25f },
@@ -184,17 +210,11 @@ void checkStateRoundTrip (const std::function<std::unique_ptr<juce::AudioPluginI
         p->setValueNotifyingHost (value);
     }
 
-    runSilentBlock (*original);
-
-    juce::MemoryBlock state;
-    original->getStateInformation (state);
+    const auto state = savedState (*original);
     ASSERT_GT (state.getSize(), 9u);
 
-    auto restored = loader();
+    auto restored = reopenedWith (loader, state);
     ASSERT_NE (restored, nullptr);
-    restored->prepareToPlay (48000.0, 256);
-    restored->setStateInformation (state.getData(), (int) state.getSize());
-    runSilentBlock (*restored);
 
     for (auto* p : original->getParameters())
     {
@@ -257,16 +277,9 @@ TEST (Host, Lv2ListItemsSelectWhatTheyName)
             EXPECT_EQ (parameter->getAllValueStrings().joinIntoString (","), items.joinIntoString (","));
 
             parameter->setValueNotifyingHost (parameter->getValueForText (items[item]));
-            runSilentBlock (*plugin);
 
-            juce::MemoryBlock state;
-            plugin->getStateInformation (state);
-
-            auto restored = loadLv2();
+            auto restored = reopenedWith (loadLv2, savedState (*plugin));
             ASSERT_NE (restored, nullptr);
-            restored->prepareToPlay (48000.0, 256);
-            restored->setStateInformation (state.getData(), (int) state.getSize());
-            runSilentBlock (*restored);
 
             auto* restoredParameter = findParameter (*restored, name);
             ASSERT_NE (restoredParameter, nullptr);
@@ -307,7 +320,7 @@ struct HostWindow
 
 // The user resizes the editor in one instance; the host saves the state, and a fresh instance
 // restored from it opens its editor at that size.
-void checkWindowSizeRoundTrip (const std::function<std::unique_ptr<juce::AudioPluginInstance>()>& loader)
+void checkWindowSizeRoundTrip (const Loader& loader)
 {
     if (! guitest::hasDisplayVariable())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
@@ -328,15 +341,11 @@ void checkWindowSizeRoundTrip (const std::function<std::unique_ptr<juce::AudioPl
         resized = shown.editor->getLocalBounds();
         ASSERT_NE (resized.getWidth(), opened.getWidth());
 
-        runSilentBlock (*original);
-        original->getStateInformation (state);
+        state = savedState (*original);
     }
 
-    auto restored = loader();
+    auto restored = reopenedWith (loader, state);
     ASSERT_NE (restored, nullptr);
-    restored->prepareToPlay (48000.0, 256);
-    restored->setStateInformation (state.getData(), (int) state.getSize());
-    runSilentBlock (*restored);
 
     HostWindow reopened (*restored);
     ASSERT_NE (reopened.editor, nullptr);

@@ -21,7 +21,7 @@ std::vector<juce::uint32> coloursOf (const std::vector<DrawOp>& ops)
     std::vector<juce::uint32> colours;
 
     for (const auto& op : ops)
-        colours.push_back (op.isGradient() ? 0u : op.colour().getARGB());
+        colours.push_back (solidColour (op));
 
     return colours;
 }

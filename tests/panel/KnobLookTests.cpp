@@ -127,7 +127,7 @@ TEST (KnobLook, DrawsEveryLayerInOrderAndDropsTheValueArcWhenBypassed)
     for (size_t i = 0; i < on.size(); ++i)
     {
         EXPECT_EQ (on[i].kind, DrawOp::Kind::path) << i;
-        EXPECT_EQ (on[i].isGradient() ? gradient : on[i].colour().getARGB(), powered[i]) << i;
+        EXPECT_EQ (solidColour (on[i]), powered[i]) << i;
     }
 
     // The cap's gloss is cut a little below the cap's centre.

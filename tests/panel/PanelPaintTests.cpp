@@ -15,14 +15,6 @@ void expectNear (juce::Rectangle<float> actual, juce::Rectangle<float> expected,
     EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance) << actual.toString();
 }
 
-std::vector<DrawOp> recordPanelPaint (QLXGUI& panel)
-{
-    RecordingGraphics recorder (panel.getWidth(), panel.getHeight());
-    juce::Graphics g (recorder);
-    panel.paint (g);
-    return recorder.ops;
-}
-
 // What one paint call is expected to draw, op by op. An empty box is not checked.
 struct ExpectedOp
 {
@@ -161,13 +153,13 @@ TEST_F (PanelAt1136, PaintsEveryLayerInOrderAndDimsWhenBypassed)
 {
     {
         SCOPED_TRACE ("powered");
-        expectPaint (recordPanelPaint (panel), expectedOps (true));
+        expectPaint (recordPaint (panel), expectedOps (true));
     }
 
     setPlain (processor, "power", 0.0f);
     {
         SCOPED_TRACE ("bypassed");
-        expectPaint (recordPanelPaint (panel), expectedOps (false));
+        expectPaint (recordPaint (panel), expectedOps (false));
     }
 }
 
@@ -175,7 +167,7 @@ TEST_F (PanelAt1136, PowerReadsAsOnFromHalfUpAndOffWithoutAParameter)
 {
     auto gridDrawn = [this]
     {
-        const auto ops = recordPanelPaint (panel);
+        const auto ops = recordPaint (panel);
         return std::count_if (ops.begin(), ops.end(),
                               [] (const DrawOp& op)
                               { return op.kind == DrawOp::Kind::rect && op.bounds.getWidth() == 1.0f; })
@@ -225,7 +217,7 @@ TEST (PanelPaint, SizesStopAtTheSizeRuleBounds)
 
         std::vector<float> heights;
 
-        for (const auto& op : recordPanelPaint (panel))
+        for (const auto& op : recordPaint (panel))
             if (op.kind == DrawOp::Kind::text)
                 heights.push_back (op.font.getHeight());
 
@@ -243,7 +235,7 @@ TEST (PanelPaint, TextTooWideForItsBoxIsNeverShortenedWithAnEllipsis)
     QLXGUI panel (processor);
     panel.setSize (300, 225);
 
-    const auto ops = recordPanelPaint (panel);
+    const auto ops = recordPaint (panel);
     int cut = 0;
 
     for (const auto& op : ops)

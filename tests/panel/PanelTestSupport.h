@@ -1,8 +1,9 @@
 #pragma once
 
 #include "GuiTestSupport.h"
+#include "PanelTestAccess.h"
 #include "ProcessorTestAccess.h"
-#include "QLXGUI.h"
+#include "RepaintRecorder.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -10,33 +11,18 @@
 #include <functional>
 #include <vector>
 
-// The one window into the panel's private members that the tests use.
-struct QLXGUITestAccess
-{
-    static juce::Slider& knob (QLXGUI& g, int i) { return *g.getKnob (i); }
-    static QLXGUI::EditableValueLabel& label (QLXGUI& g, int i) { return *g.getLabel (i); }
-    static juce::TextButton& characterButton (QLXGUI& g, int i) { return g.characterButtons[(size_t) i]; }
-    static juce::TextButton& quantizeButton (QLXGUI& g, int i) { return g.quantizeButtons[(size_t) i]; }
-    static QLXGUI::PowerButton& powerButton (QLXGUI& g) { return g.powerButton; }
-    static QLXGUI::SwitchButton& ditherSwitch (QLXGUI& g) { return g.ditherSwitch; }
-    static juce::Rectangle<float> displayArea (QLXGUI& g) { return g.displayArea; }
-    static const juce::Image& backgroundImage (QLXGUI& g) { return g.backgroundImage; }
-    static double& lastKnobValue (QLXGUI& g, int i) { return g.lastKnobValues[i]; }
-    static const std::array<juce::Colour, 17>& palette (QLXGUI& g) { return g.palette; }
-};
-
 namespace paneltest
 {
-enum Knob { bits, rate, jitter, alias, drive, noise, mix, output };
-
 inline const char* const knobNames[] = { "Bits", "Rate", "Jitter", "Alias", "Drive", "Noise", "Mix", "Output" };
 inline const char* const knobIDs[] = { "bits", "rate", "jitter", "alias", "drive", "noise", "mix", "output" };
 
 using Access = QLXGUITestAccess;
 using ProcessorAccess = QLXAudioProcessorTestAccess;
 
+using guitest::attachRecorder;
 using guitest::pumpMessages;
 using guitest::pumpUntil;
+using guitest::RepaintRecorder;
 using qlxtest::setPlain;
 using qlxtest::value;
 
@@ -103,38 +89,4 @@ inline void typeIntoLabel (juce::Label& label, const juce::String& text)
     closeLabelEditor (label, juce::KeyPress::returnKey);
 }
 
-// Records what a component is asked to repaint. repaint() reaches an attached cached image
-// through invalidate / invalidateAll before anything else happens.
-struct RepaintRecorder : juce::CachedComponentImage
-{
-    std::vector<juce::Rectangle<int>> areas;
-    int wholeRepaints = 0;
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        ++wholeRepaints;
-        return true;
-    }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.push_back (area);
-        return true;
-    }
-    void releaseResources() override {}
-
-    bool nothingRecorded() const { return areas.empty() && wholeRepaints == 0; }
-    void clear()
-    {
-        areas.clear();
-        wholeRepaints = 0;
-    }
-};
-
-inline RepaintRecorder& attachRecorder (juce::Component& c)
-{
-    auto* recorder = new RepaintRecorder();
-    c.setCachedComponentImage (recorder);
-    return *recorder;
-}
 } // namespace paneltest

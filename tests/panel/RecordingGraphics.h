@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
 
@@ -96,6 +96,18 @@ private:
     juce::Rectangle<int> pendingTextBox;
     bool textBoxOpen = false;
 };
+
+// What a component's own paint draws (its children left out), op by op.
+inline std::vector<DrawOp> recordPaint (juce::Component& c)
+{
+    RecordingGraphics recorder (c.getWidth(), c.getHeight());
+    juce::Graphics g (recorder);
+    c.paint (g);
+    return recorder.ops;
+}
+
+// An op's colour for tables of expected colours, where a gradient fill reads as 0.
+inline juce::uint32 solidColour (const DrawOp& op) { return op.isGradient() ? 0u : op.colour().getARGB(); }
 
 // The glyphs a font draws for a text, whitespace left out.
 inline std::vector<int> glyphsOf (const juce::Font& font, const juce::String& text)

@@ -40,13 +40,9 @@ struct DisplayAt1136 : ::testing::Test
     // The display's three strokes as the panel paints them: reference, glow, line.
     std::vector<DrawOp> strokes()
     {
-        RecordingGraphics recorder (panel.getWidth(), panel.getHeight());
-        juce::Graphics g (recorder);
-        panel.paint (g);
-
         std::vector<DrawOp> found;
 
-        for (const auto& op : recorder.ops)
+        for (const auto& op : recordPaint (panel))
         {
             const auto rgb = op.colour().withAlpha ((juce::uint8) 0xff).getARGB();
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 using Access = QLXAudioProcessorTestAccess;
+using qlxtest::setPlain;
 
 namespace
 {
@@ -316,13 +317,13 @@ void randomChange (QLXAudioProcessor& p, std::mt19937& gen)
         param->setValueNotifyingHost (unit (gen));
     }
     else if (what == 6)
-        qlxtest::setPlain (p, "character", static_cast<float> (gen() % 6));
+        setPlain (p, "character", static_cast<float> (gen() % 6));
     else if (what == 7)
-        qlxtest::setPlain (p, "bits", static_cast<float> (1 + gen() % 24));
+        setPlain (p, "bits", static_cast<float> (1 + gen() % 24));
     else if (what == 8)
-        qlxtest::setPlain (p, gen() % 2 ? "quantize" : "dither", static_cast<float> (gen() % 3));
+        setPlain (p, gen() % 2 ? "quantize" : "dither", static_cast<float> (gen() % 3));
     else
-        qlxtest::setPlain (p, "power", static_cast<float> (gen() % 2));
+        setPlain (p, "power", static_cast<float> (gen() % 2));
 }
 
 void expectSameAsReference (const FactorySetting& start, double sampleRate, bool mono, unsigned seed)

@@ -394,7 +394,7 @@ TEST (FullState, StoredValuesAreTheValuesTheParametersTake)
     EXPECT_EQ (value (p, "character"), 2.0f);
 
     const auto saved = stateBlock (p);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    const auto xml = xmlIn (saved);
     ASSERT_NE (xml, nullptr);
 
     for (auto* child : xml->getChildIterator())
@@ -418,7 +418,7 @@ TEST (FullState, RepeatedParameterKeepsOnlyTheLastOne)
     EXPECT_EQ (value (p, "bits"), 3.0f);
 
     const auto saved = stateBlock (p);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    const auto xml = xmlIn (saved);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getNumChildElements(), 12);
 

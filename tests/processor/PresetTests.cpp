@@ -32,22 +32,7 @@ using Row = FactorySetting;
 
 void expectRow (QLXAudioProcessor& p, const Row& r)
 {
-    const std::pair<const char*, float> expected[] = {
-        { "power", 1 },
-        { "character", r.character },
-        { "bits", r.bits },
-        { "rate", r.rate },
-        { "jitter", r.jitter },
-        { "alias", r.alias },
-        { "drive", r.drive },
-        { "noise", r.noise },
-        { "quantize", r.quantize },
-        { "dither", r.dither },
-        { "mix", r.mix },
-        { "output", r.output },
-    };
-
-    for (const auto& [id, v] : expected)
+    for (const auto& [id, v] : plainValues (r))
         EXPECT_FLOAT_EQ (value (p, id), v) << id;
 }
 

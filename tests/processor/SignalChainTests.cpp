@@ -9,6 +9,7 @@
 #include <vector>
 
 using Access = QLXAudioProcessorTestAccess;
+using qlxtest::setPlain;
 
 namespace
 {
@@ -134,7 +135,7 @@ TEST (SignalChain, DiscreteChangesStartACrossfadeContinuousOnesDoNot)
             QLXAudioProcessor q;
             q.prepareToPlay (row.rate, 64);
             processSilence (q, 16, 16);
-            qlxtest::setPlain (q, id, value);
+            setPlain (q, id, value);
             processSilence (q, 1, 1);
             EXPECT_EQ (Access::crossfadeLength (q), row.expectedLength) << id << " at " << row.rate;
             EXPECT_EQ (Access::crossfadeRemaining (q), row.expectedLength - 1);
@@ -151,7 +152,7 @@ TEST (SignalChain, CrossfadeStartsFromTheFrozenWetValue)
     process (p, in);
 
     const float frozen[2] = { Access::lastWetSample (p)[0], Access::lastWetSample (p)[1] };
-    qlxtest::setPlain (p, "bits", 3.0f);
+    setPlain (p, "bits", 3.0f);
     auto next = noiseBuffer (2, 1, 6);
     const float dry[2] = { next.getSample (0, 0), next.getSample (1, 0) };
     process (p, next);
@@ -170,12 +171,12 @@ TEST (SignalChain, PowerOffPassesTheInputExactlyAfterTheRamp)
 {
     QLXAudioProcessor p;
     applySetting (p, extreme);
-    qlxtest::setPlain (p, "mix", 50.0f);
+    setPlain (p, "mix", 50.0f);
     p.prepareToPlay (44100.0, 512);
     auto warm = noiseBuffer (2, 512, 1);
     process (p, warm);
 
-    qlxtest::setPlain (p, "power", 0.0f);
+    setPlain (p, "power", 0.0f);
 
     for (int block = 0; block < 8; ++block)
     {
@@ -210,7 +211,7 @@ TEST (SignalChain, RateAtOrAboveTheSampleRateCapturesEverySample)
     for (auto row : { Row { 96000.0f, 1 }, Row { 44100.0f, 1 }, Row { 22050.0f, 2 }, Row { 11025.0f, 4 } })
     {
         QLXAudioProcessor p;
-        qlxtest::setPlain (p, "rate", row.rate);
+        setPlain (p, "rate", row.rate);
         p.prepareToPlay (44100.0, 512);
 
         auto in = noiseBuffer (2, 4096, 3);
@@ -232,8 +233,8 @@ TEST (SignalChain, NoiseBelowItsThresholdDrawsNothing)
     for (auto row : { Row { -96.0f, false }, Row { -95.95f, false }, Row { -95.94f, true }, Row { -60.0f, true } })
     {
         QLXAudioProcessor p;
-        qlxtest::setPlain (p, "rate", 96000.0f);
-        qlxtest::setPlain (p, "noise", row.noiseDb);
+        setPlain (p, "rate", 96000.0f);
+        setPlain (p, "noise", row.noiseDb);
         p.prepareToPlay (44100.0, 512);
 
         auto in = noiseBuffer (2, 1000, 4);
@@ -303,7 +304,7 @@ TEST (SignalChain, ARateThatIsNotANumberDoesNotStopTheClock)
             ASSERT_TRUE (std::isfinite (b.getSample (0, i)));
     }
 
-    qlxtest::setPlain (p, "rate", 96000.0f);
+    setPlain (p, "rate", 96000.0f);
     processSilence (p, 2048, 256);
 
     EXPECT_TRUE (std::isfinite (Access::holdCountdown (p)));
@@ -337,7 +338,7 @@ TEST (SignalChain, GainsStayFiniteWhenDriveOrOutputIsNotANumber)
         {
             p.valueTreeState.getParameter (id)->setValueNotifyingHost (bad);
             if (bad == 6.0f)
-                qlxtest::setPlain (p, id, 6.0f);
+                setPlain (p, id, 6.0f);
 
             // One-sample blocks, so every step of the ramps is looked at.
             for (int i = 0; i < 1500; ++i)
@@ -361,7 +362,7 @@ TEST (SignalChain, SameSeedSameSettingsSameOutput)
     {
         QLXAudioProcessor p;
         applySetting (p, factorySettings[5]); // Broken Clock: jitter, glitches, noise, crackle
-        qlxtest::setPlain (p, "dither", 1.0f);
+        setPlain (p, "dither", 1.0f);
         Access::rngState (p) = seed;
         p.prepareToPlay (48000.0, 256);
 
@@ -387,10 +388,10 @@ TEST (SignalChain, EachCharacterShapesWithItsOwnStages)
     auto heldFor = [] (int character, float level)
     {
         QLXAudioProcessor p;
-        qlxtest::setPlain (p, "character", static_cast<float> (character));
-        qlxtest::setPlain (p, "rate", 96000.0f);
-        qlxtest::setPlain (p, "alias", 100.0f);
-        qlxtest::setPlain (p, "bits", 24.0f);
+        setPlain (p, "character", static_cast<float> (character));
+        setPlain (p, "rate", 96000.0f);
+        setPlain (p, "alias", 100.0f);
+        setPlain (p, "bits", 24.0f);
         p.prepareToPlay (44100.0, 64);
         juce::AudioBuffer<float> b (2, 64);
         for (int i = 0; i < 64; ++i)
@@ -465,11 +466,11 @@ TEST (SignalChain, NoiseColourCrackleAndGlitchesBelongToTheirCharacters)
     auto run = [] (int character, float jitter)
     {
         QLXAudioProcessor p;
-        qlxtest::setPlain (p, "character", static_cast<float> (character));
-        qlxtest::setPlain (p, "rate", 96000.0f);
-        qlxtest::setPlain (p, "noise", -30.0f);
-        qlxtest::setPlain (p, "jitter", jitter);
-        qlxtest::setPlain (p, "mix", 100.0f);
+        setPlain (p, "character", static_cast<float> (character));
+        setPlain (p, "rate", 96000.0f);
+        setPlain (p, "noise", -30.0f);
+        setPlain (p, "jitter", jitter);
+        setPlain (p, "mix", 100.0f);
         Access::rngState (p) = 4242u;
         p.prepareToPlay (44100.0, 4096);
 
@@ -517,10 +518,10 @@ TEST (SignalChain, OnlyBrokenGlitchesTheClock)
     auto repeatedHolds = [] (int character)
     {
         QLXAudioProcessor p;
-        qlxtest::setPlain (p, "character", static_cast<float> (character));
-        qlxtest::setPlain (p, "rate", 96000.0f);
-        qlxtest::setPlain (p, "alias", 100.0f);
-        qlxtest::setPlain (p, "bits", 24.0f);
+        setPlain (p, "character", static_cast<float> (character));
+        setPlain (p, "rate", 96000.0f);
+        setPlain (p, "alias", 100.0f);
+        setPlain (p, "bits", 24.0f);
         Access::rngState (p) = 31337u;
         p.prepareToPlay (44100.0, 1);
 
@@ -574,13 +575,11 @@ TEST (SignalChain, ExtremeSettingsThenSilenceLeaveNoNanInfOrDenormal)
             }
 
             if (block == 10)
-                qlxtest::setPlain (p, "character", 1.0f), qlxtest::setPlain (p, "output", -24.0f);
+                setPlain (p, "character", 1.0f), setPlain (p, "output", -24.0f);
             if (block == 20)
-                qlxtest::setPlain (p, "character", 4.0f), qlxtest::setPlain (p, "noise", -96.0f),
-                    qlxtest::setPlain (p, "drive", 0.0f);
+                setPlain (p, "character", 4.0f), setPlain (p, "noise", -96.0f), setPlain (p, "drive", 0.0f);
             if (block == 30)
-                qlxtest::setPlain (p, "character", 0.0f), qlxtest::setPlain (p, "bits", 24.0f),
-                    qlxtest::setPlain (p, "rate", 96000.0f);
+                setPlain (p, "character", 0.0f), setPlain (p, "bits", 24.0f), setPlain (p, "rate", 96000.0f);
 
             process (p, b);
 

@@ -46,7 +46,7 @@ juce::StringArray parameterIds (QLXAudioProcessor& p)
 
 juce::ValueTree treeFromBlock (const juce::MemoryBlock& block)
 {
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    const auto xml = xmlIn (block);
     return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
 }
 

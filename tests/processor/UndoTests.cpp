@@ -269,7 +269,7 @@ TEST (Undo, ReturnToStartAfterRestoringABareStateRecordsNothing)
     EXPECT_FALSE (p.canUndo());
 
     const auto block = stateBlock (p);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    const auto xml = xmlIn (block);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getNumChildElements(), 12);
     for (auto* child : xml->getChildIterator())

@@ -3,6 +3,9 @@
 #include "PluginProcessor.h"
 #include "TestHelpers.h"
 
+#include <array>
+#include <utility>
+
 // The ten factory sounds as plain parameter values, for tests and benchmarks that
 // need realistic settings without going through the preset code.
 struct FactorySetting
@@ -24,20 +27,29 @@ inline constexpr FactorySetting factorySettings[] = {
     { "Total Data Loss", 5, 4, 2600, 84, 100, 12, -48, 2, 0, 100, -6 },
 };
 
+// A row as (parameter ID, plain value) pairs, with the power switch first.
+inline std::array<std::pair<const char*, float>, 12> plainValues (const FactorySetting& s, bool power = true)
+{
+    return { {
+        { "power", power ? 1.0f : 0.0f },
+        { "character", s.character },
+        { "bits", s.bits },
+        { "rate", s.rate },
+        { "jitter", s.jitter },
+        { "alias", s.alias },
+        { "drive", s.drive },
+        { "noise", s.noise },
+        { "quantize", s.quantize },
+        { "dither", s.dither },
+        { "mix", s.mix },
+        { "output", s.output },
+    } };
+}
+
 inline void applySetting (QLXAudioProcessor& p, const FactorySetting& s, bool power = true)
 {
-    qlxtest::setPlain (p, "power", power ? 1.0f : 0.0f);
-    qlxtest::setPlain (p, "character", s.character);
-    qlxtest::setPlain (p, "bits", s.bits);
-    qlxtest::setPlain (p, "rate", s.rate);
-    qlxtest::setPlain (p, "jitter", s.jitter);
-    qlxtest::setPlain (p, "alias", s.alias);
-    qlxtest::setPlain (p, "drive", s.drive);
-    qlxtest::setPlain (p, "noise", s.noise);
-    qlxtest::setPlain (p, "quantize", s.quantize);
-    qlxtest::setPlain (p, "dither", s.dither);
-    qlxtest::setPlain (p, "mix", s.mix);
-    qlxtest::setPlain (p, "output", s.output);
+    for (const auto& [id, plain] : plainValues (s, power))
+        qlxtest::setPlain (p, id, plain);
 }
 
 // Mono in, mono out: the other layout a host may pick.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 // Small helpers shared by the tests, benchmarks and fuzz targets (no test framework here).
@@ -60,32 +61,29 @@ inline void restoreBlock (QLXAudioProcessor& p, const juce::MemoryBlock& block)
     p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 }
 
-// A host block built around any text, with the count given or the true one.
-inline juce::MemoryBlock blockWithText (const juce::String& text, int64_t count = -1)
+// The XML a host block holds, or null when it holds none.
+inline std::unique_ptr<juce::XmlElement> xmlIn (const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+}
+
+// A host block around raw bytes (which need not be UTF-8), with the count given or the true one.
+inline juce::MemoryBlock blockWithBytes (const std::string& bytes, int64_t count = -1)
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
     out.writeInt (hostBlockMagic);
-    const auto bytes = text.toRawUTF8();
-    const auto n = static_cast<int> (text.getNumBytesAsUTF8());
-    out.writeInt (count < 0 ? n : static_cast<int> (count));
-    out.write (bytes, static_cast<size_t> (n));
+    out.writeInt (count < 0 ? static_cast<int> (bytes.size()) : static_cast<int> (count));
+    out.write (bytes.data(), bytes.size());
     out.writeByte (0);
     out.flush();
     return block;
 }
 
-// A host block around raw bytes (which need not be UTF-8), with the true count.
-inline juce::MemoryBlock blockWithBytes (const std::string& bytes)
+// A host block built around any text, with the count given or the true one.
+inline juce::MemoryBlock blockWithText (const juce::String& text, int64_t count = -1)
 {
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (hostBlockMagic);
-    out.writeInt (static_cast<int> (bytes.size()));
-    out.write (bytes.data(), bytes.size());
-    out.writeByte (0);
-    out.flush();
-    return block;
+    return blockWithBytes (text.toStdString(), count);
 }
 
 // Counts the host gestures a processor reports.
