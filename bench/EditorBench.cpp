@@ -6,7 +6,7 @@
 
 #include "BenchmarkMain.h"
 #include "DesktopTestSupport.h"
-#include "PluginEditor.h"
+#include "EditorTestAccess.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -18,27 +18,10 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
-// The menu bar's tick is private; this program reaches it the way the tests do.
-struct MenuBarTestAccess
-{
-    static void tick (MenuBar& m) { m.timerCallback(); }
-    static IconButton& presetButton (MenuBar& m) { return m.presetButton; }
-};
-
-struct QLXAudioProcessorEditorTestAccess
-{
-    static MenuBar& menuBar (QLXAudioProcessorEditor& e) { return e.menuBar; }
-    static QLXGUI& controlPanel (QLXAudioProcessorEditor& e) { return e.controlPanel; }
-};
-
 namespace
 {
 using EditorAccess = QLXAudioProcessorEditorTestAccess;
-
-std::unique_ptr<QLXAudioProcessorEditor> openEditor (QLXAudioProcessor& p)
-{
-    return std::unique_ptr<QLXAudioProcessorEditor> (dynamic_cast<QLXAudioProcessorEditor*> (p.createEditor()));
-}
+using qlxtest::openEditor;
 
 // Everything a first open pays for: the editor, its layout at its opening size, one full paint.
 void openAndPaint (QLXAudioProcessor& processor)

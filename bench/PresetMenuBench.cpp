@@ -5,16 +5,10 @@
 
 #include "BenchmarkMain.h"
 #include "DesktopTestSupport.h"
-#include "PluginEditor.h"
+#include "EditorTestAccess.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
-
-// The menu's building step is private; this program reaches it the way the tests do.
-struct MenuBarTestAccess
-{
-    static auto buildPresetMenu (MenuBar& m) { return m.buildPresetMenu(); }
-};
 
 namespace
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorTestAccess.h"
 #include "GuiTestSupport.h"
 #include "PluginEditor.h"
 #include "ProcessorTestAccess.h"
@@ -17,97 +18,12 @@ namespace detail
 inline void PrintTo (const WindowSize& s, std::ostream* os) { *os << s.width << " x " << s.height; }
 } // namespace detail
 
-// The windows into the editor's private parts that the tests use.
-struct QLXAudioProcessorEditorTestAccess
-{
-    using E = QLXAudioProcessorEditor;
-
-    static MenuBar& menuBar (E& e) { return e.menuBar; }
-    static QLXGUI& controlPanel (E& e) { return e.controlPanel; }
-    static MenuBar::GuiScalePreset guiScalePreset (E& e) { return e.guiScalePreset; }
-    static void chooseScale (E& e, MenuBar::GuiScalePreset p) { e.handleGuiScalePresetChanged (p); }
-    static const juce::TooltipWindow& tooltipWindow (E& e) { return e.tooltipWindow; }
-    static double scaleOf (MenuBar::GuiScalePreset p) { return E::scaleOf (p); }
-};
-
-struct MenuBarTestAccess
-{
-    using M = MenuBar;
-    using Layout = M::Layout;
-
-    static Layout layoutFor (int w, int h) { return M::layoutFor (w, h); }
-    static juce::String presetButtonTextFor (const juce::String& name) { return M::presetButtonTextFor (name); }
-
-    static IconButton& undoButton (M& m) { return m.undoButton; }
-    static IconButton& redoButton (M& m) { return m.redoButton; }
-    static IconButton& presetButton (M& m) { return m.presetButton; }
-    static IconButton& saveButton (M& m) { return m.saveButton; }
-    static IconButton& settingsButton (M& m) { return m.settingsButton; }
-    static MenuBarLookAndFeel& menuLookAndFeel (M& m) { return m.menuLookAndFeel; }
-    static DialogLookAndFeel& dialogLookAndFeel (M& m) { return m.dialogLookAndFeel; }
-    static UserPreferences& userPreferences (M& m) { return m.userPreferences; }
-    static M::GuiScalePreset guiScalePreset (M& m) { return m.guiScalePreset; }
-    static int timerInterval (M& m) { return m.getTimerInterval(); }
-
-    static void tick (M& m) { m.timerCallback(); }
-    static juce::PopupMenu buildSettingsMenu (M& m) { return m.buildSettingsMenu(); }
-    static void settingsMenuResult (M& m, int itemId) { m.handleSettingsMenuResult (itemId); }
-    static void trackDialog (M& m, juce::AlertWindow& w) { m.trackDialog (w); }
-
-    using PresetMenuNames = M::PresetMenuNames;
-    using PresetMenuAction = M::PresetMenuAction;
-    static M::PresetMenu buildPresetMenu (M& m) { return m.buildPresetMenu(); }
-    static juce::PopupMenu::Options presetMenuOptions (M& m) { return m.presetMenuOptions(); }
-    static auto presetMenuChoiceFor (int itemId) { return M::presetMenuChoiceFor (itemId); }
-    static void presetMenuResult (M& m, int itemId, const PresetMenuNames& shown)
-    {
-        m.handlePresetMenuResult (itemId, shown);
-    }
-
-    static juce::String freePresetName (const juce::String& base, const juce::StringArray& names)
-    {
-        return M::freePresetName (base, names);
-    }
-
-    // The dialogs the bar opened that are still there, oldest first.
-    static std::vector<juce::AlertWindow*> openDialogs (M& m)
-    {
-        std::vector<juce::AlertWindow*> open;
-
-        for (auto& dialog : m.openDialogs)
-            if (auto* window = dialog.getComponent())
-                open.push_back (window);
-
-        return open;
-    }
-};
-
-struct IconButtonTestAccess
-{
-    using Alphas = IconButton::StateAlphas;
-
-    static Alphas alphasFor (bool enabled, bool over, bool down) { return IconButton::alphasFor (enabled, over, down); }
-    static const juce::String& caption (const IconButton& b) { return b.caption; }
-    static IconButton::IconKind iconKind (const IconButton& b) { return b.iconKind; }
-    static const juce::Drawable* icon (const IconButton& b) { return b.icon.get(); }
-    static bool drawsHoverBackground (const IconButton& b) { return b.drawsHoverBackground; }
-    static juce::Point<float> iconSize (const IconButton& b) { return { b.iconWidth, b.iconHeight }; }
-};
-
-struct DialogLookAndFeelTestAccess
-{
-    static float buttonFontHeight (int buttonHeight) { return DialogLookAndFeel::buttonFontHeight (buttonHeight); }
-    static std::vector<juce::Rectangle<int>> placedButtonBounds (float w, float h, int n)
-    {
-        return DialogLookAndFeel::placedButtonBounds (w, h, n);
-    }
-};
-
 namespace editortest
 {
 using EditorAccess = QLXAudioProcessorEditorTestAccess;
 using BarAccess = MenuBarTestAccess;
 using ButtonAccess = IconButtonTestAccess;
+using qlxtest::openEditor;
 using Scale = MenuBar::GuiScalePreset;
 using detail::WindowSize;
 
@@ -127,11 +43,6 @@ inline AppData productAppData()
     AppData data;
     data.fillFrom (AppInfo());
     return data;
-}
-
-inline std::unique_ptr<QLXAudioProcessorEditor> openEditor (QLXAudioProcessor& p)
-{
-    return std::unique_ptr<QLXAudioProcessorEditor> (dynamic_cast<QLXAudioProcessorEditor*> (p.createEditor()));
 }
 
 // The preferences file of the test's HOME, with the two keys as the settings menu writes them.
