@@ -1,6 +1,6 @@
 // Costs of the whole-state undo and the host state: one knob gesture (begin,
-// one parameter write, commit), saving and restoring the host block, and the
-// memory that a full undo history holds.
+// one parameter write, commit), saving and restoring the host block, saving a
+// user preset, and the memory that a full undo history holds.
 
 #include "BenchmarkMain.h"
 #include "PluginProcessor.h"
@@ -100,6 +100,19 @@ void BM_SetStateInformation (benchmark::State& state)
     }
 }
 BENCHMARK (BM_SetStateInformation)->Unit (benchmark::kMicrosecond);
+
+// A user preset saved over its own file again and again: what the Save dialog's
+// confirmation costs on this disk (the file is flushed to it every time).
+void BM_SaveUserPresetOverItself (benchmark::State& state)
+{
+    QLXAudioProcessor p;
+    p.applyFactoryPreset ("Vintage Sampler");
+
+    for (auto _ : state)
+        if (! p.saveUserPreset ("Bench"))
+            state.SkipWithError ("the preset could not be saved");
+}
+BENCHMARK (BM_SaveUserPresetOverItself)->Unit (benchmark::kMicrosecond);
 
 // Heap held by 30000 recorded steps (each changes one parameter).
 void BM_HistoryMemory30000 (benchmark::State& state)
