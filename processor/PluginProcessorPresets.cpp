@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "PresetFileIO.h"
 #include "ScopedRestoringState.h"
 #include "XmlText.h"
 
@@ -130,15 +131,15 @@ bool QLXAudioProcessor::saveUserPreset (const juce::String& name)
 
 bool QLXAudioProcessor::loadUserPreset (const juce::String& name)
 {
-    const auto file = presetManager.findExistingPresetFile (name);
+    // Only a small regular file is read: a pipe or a device named like a preset
+    // would hang the message thread or fill memory.
+    juce::MemoryBlock bytes;
 
-    if (! file.existsAsFile())
+    if (! PresetFileIO::readSmallRegularFile (presetManager.findExistingPresetFile (name), maxOutsideTextBytes, bytes))
         return false;
 
     // Parsed from its text, so the file cannot make the parser open other files
     // (external entities); the text is made well-formed UTF-8 first.
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
     const auto tree = stateFromOutsideText (textFromFileData (bytes), parameterIDList());
 
     if (! tree.isValid())

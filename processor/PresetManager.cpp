@@ -1,4 +1,5 @@
 #include "PresetManager.h"
+#include "PresetFileIO.h"
 
 juce::File PresetManager::getBaseDirectory() const
 {
@@ -91,10 +92,14 @@ bool PresetManager::savePreset (const juce::String& presetName, const juce::Valu
     if (! state.isValid())
         return false;
 
-    if (auto xml = state.createXml())
-        return xml->writeTo (file);
+    const auto xml = state.createXml();
 
-    return false;
+    if (xml == nullptr)
+        return false;
+
+    juce::MemoryOutputStream text;
+    xml->writeTo (text); // the framework's file format, as a file write gives it
+    return PresetFileIO::replaceWithCompleteCopy (file, text.getMemoryBlock());
 }
 
 juce::StringArray PresetManager::getUserPresetNames() const
@@ -126,5 +131,7 @@ bool PresetManager::renamePreset (const juce::String& oldName, const juce::Strin
     if (to.existsAsFile())
         return false;
 
-    return from.moveFileTo (to);
+    // The check above is only a first answer: another instance may create the
+    // target meanwhile, and the move must not replace it then either.
+    return PresetFileIO::moveWithoutReplacing (from, to);
 }

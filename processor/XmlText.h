@@ -11,6 +11,10 @@ juce::String utf8TextFromBytes (const void* data, size_t size);
 // UTF-8 and UTF-16 honoured), made well-formed the same way.
 juce::String textFromFileData (const juce::MemoryBlock& data);
 
+// The largest text taken from outside: a preset file's bytes, a host block's
+// text. A full state is about 1 KB, so no file or project of ours comes near it.
+constexpr size_t maxOutsideTextBytes = 1u << 20;
+
 // The framework's XML parser on text from outside (host blocks, preset files).
 // Refuses, as text that does not parse, what the framework's parser cannot
 // take safely: a processing instruction ("<?") after the start of the root

@@ -187,8 +187,7 @@ TEST_F (PresetFiles, UnwritableTargetFailsAndLeavesOtherPresets)
 {
     ASSERT_TRUE (manager.savePreset ("Keep", tree ("keep")));
 
-    // A folder with content where the file should go: it cannot be replaced.
-    // (An empty one would be removed and replaced by the framework's move.)
+    // A folder where the file should go is never replaced.
     ASSERT_TRUE (folder().getChildFile ("Blocked.xml").getChildFile ("inside").create());
     EXPECT_FALSE (manager.savePreset ("Blocked", tree ("new")));
     EXPECT_TRUE (folder().getChildFile ("Blocked.xml").isDirectory());

@@ -1,10 +1,19 @@
 #include "FactorySettings.h"
 #include "ProcessorTestAccess.h"
 #include "TestHelpers.h"
+#include "XmlText.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace qlxtest;
 using Access = QLXAudioProcessorTestAccess;
@@ -407,4 +416,98 @@ TEST_F (Presets, ExternalEntitiesAreNotRead)
     EXPECT_FALSE (p.loadUserPreset ("Entity")); // a document type declaration is refused
     EXPECT_EQ (value (p, "bits"), 12.0f);
     folder().getSiblingFile ("secret.txt").deleteFile();
+}
+
+namespace
+{
+// Fails a load that takes longer than its limit, and then opens the pipe for
+// writing, so a load waiting on it comes back instead of hanging the tests.
+class PipeDeadline
+{
+public:
+    PipeDeadline (juce::File pipeToRelease, std::chrono::milliseconds limit)
+        : pipe (std::move (pipeToRelease)),
+          watcher ([this, limit] { watch (limit); })
+    {}
+
+    ~PipeDeadline()
+    {
+        finished = true;
+        watcher.join();
+    }
+
+    // Stops the watch; true when the limit had passed.
+    bool finish()
+    {
+        finished = true;
+        return expired;
+    }
+
+private:
+    void watch (std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+
+        while (! finished && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+
+        expired = ! finished;
+
+        // A reader waiting for a writer takes a writer that comes and goes as the end of the file.
+        while (! finished)
+        {
+            const int fd = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+
+            if (fd >= 0)
+                ::close (fd);
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    }
+
+    const juce::File pipe;
+    std::atomic<bool> finished { false }, expired { false };
+    std::thread watcher;
+};
+
+// One undo step and a state of its own, to see that a refused load leaves both.
+void prepareDistinctState (QLXAudioProcessor& p)
+{
+    knobGesture (p, "drive", 4);
+    p.setCurrentPresetInfo ("Current", true, false);
+}
+} // namespace
+
+TEST_F (Presets, PipesDevicesAndLargeFilesFailAtOnceAndChangeNothing)
+{
+    ASSERT_TRUE (p.saveUserPreset ("Source"));
+    const auto text = folder().getChildFile ("Source.xml").loadFileAsString();
+    const auto paddedTo = [&] (size_t size) {
+        return text + juce::String::repeatedString (" ", static_cast<int> (size - static_cast<size_t> (text.length())));
+    };
+
+    writePreset ("Largest.xml", paddedTo (maxOutsideTextBytes));
+    writePreset ("Larger.xml", paddedTo (maxOutsideTextBytes + 1));
+    const auto pipe = folder().getChildFile ("Pipe.xml");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
+    ASSERT_EQ (::symlink ("/dev/zero", folder().getChildFile ("Zero.xml").getFullPathName().toRawUTF8()), 0);
+
+    prepareDistinctState (p);
+    const auto before = stateBlock (p);
+
+    for (auto* name : { "Pipe", "Larger", "Zero" })
+    {
+        SCOPED_TRACE (name);
+        PipeDeadline deadline (pipe, std::chrono::milliseconds (1000));
+        EXPECT_FALSE (p.loadUserPreset (name));
+        EXPECT_FALSE (deadline.finish()) << "the load took more than a second";
+
+        EXPECT_EQ (stateBlock (p), before);
+        EXPECT_EQ (Access::undoManager (p).getNumberOfUnitsTakenUpByStoredCommands(), 1);
+        EXPECT_FALSE (p.isSuspended());
+    }
+
+    EXPECT_EQ (p.getUserPresetNames(), juce::StringArray ("Larger", "Largest", "Pipe", "Source", "Zero"));
+    EXPECT_TRUE (p.loadUserPreset ("Largest"));
+    EXPECT_EQ (p.getCurrentPresetDisplayName(), "Largest");
 }
