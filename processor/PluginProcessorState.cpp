@@ -188,9 +188,16 @@ void QLXAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (signedCount <= 0)
         return;
 
-    const auto textSize = juce::jmin (signedCount, sizeInBytes - 8);
-    const auto tree =
-        stateFromOutsideText (utf8TextFromBytes (bytes + 8, static_cast<size_t> (textSize)), parameterIDList());
+    const auto textSize = static_cast<size_t> (juce::jmin (signedCount, sizeInBytes - 8));
+    const auto* zero = std::memchr (bytes + 8, 0, textSize);
+    const auto textLength =
+        zero != nullptr ? static_cast<size_t> (static_cast<const char*> (zero) - (bytes + 8)) : textSize;
+
+    // Far more than any state of ours: ignored like text that does not parse.
+    if (textLength > maxOutsideTextBytes)
+        return;
+
+    const auto tree = stateFromOutsideText (utf8TextFromBytes (bytes + 8, textLength), parameterIDList());
 
     if (! tree.isValid())
         return;

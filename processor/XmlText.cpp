@@ -98,9 +98,130 @@ bool hasMoreMarkupThan (const juce::String& text, int limit)
 }
 } // namespace
 
+namespace
+{
+bool startsWith (const char* c, const char* prefix) { return std::strncmp (c, prefix, std::strlen (prefix)) == 0; }
+
+// Moves c past the next occurrence of end; false when the text has none.
+bool skipPast (const char*& c, const char* end)
+{
+    const auto* found = std::strstr (c, end);
+
+    if (found == nullptr)
+        return false;
+
+    c = found + std::strlen (end);
+    return true;
+}
+
+// Moves c, at a start tag's '<', past the '>' that ends it (one inside a quoted
+// value does not); tells whether the tag closes its element itself ("/>").
+bool skipStartTag (const char*& c, bool& closesItself)
+{
+    char quote = 0, previous = 0;
+
+    for (++c; *c != 0; previous = *c++)
+    {
+        if (quote != 0)
+        {
+            if (*c == quote)
+                quote = 0;
+        }
+        else if (*c == '"' || *c == '\'')
+        {
+            quote = *c;
+        }
+        else if (*c == '>')
+        {
+            closesItself = previous == '/';
+            ++c;
+            return true;
+        }
+    }
+
+    return false;
+}
+
+// Moves c past the header, comments and instructions before the root element.
+bool skipProlog (const char*& c)
+{
+    for (;;)
+    {
+        while (juce::CharacterFunctions::isWhitespace (*c))
+            ++c;
+
+        if (startsWith (c, "<?"))
+        {
+            if (! skipPast (c, "?>"))
+                return false;
+        }
+        else if (startsWith (c, "<!--"))
+        {
+            if (! skipPast (c, "-->"))
+                return false;
+        }
+        else
+        {
+            return true;
+        }
+    }
+}
+} // namespace
+
+bool closesItsRootElement (const juce::String& text)
+{
+    const auto* c = text.toRawUTF8();
+
+    if (! skipProlog (c) || *c != '<')
+        return false;
+
+    // Walks the markup as the framework's parser nests it: comments and
+    // character data sections hold no markup, every end tag closes the element
+    // it is in.
+    for (int depth = 0;;)
+    {
+        if (startsWith (c, "<!--"))
+        {
+            if (! skipPast (c, "-->"))
+                return false;
+        }
+        else if (startsWith (c, "<![CDATA["))
+        {
+            if (! skipPast (c, "]]>"))
+                return false;
+        }
+        else if (startsWith (c, "</"))
+        {
+            if (! skipPast (c, ">") || --depth < 0)
+                return false;
+
+            if (depth == 0)
+                return true;
+        }
+        else
+        {
+            bool closesItself = false;
+
+            if (! skipStartTag (c, closesItself))
+                return false;
+
+            if (! closesItself)
+                ++depth;
+            else if (depth == 0)
+                return true;
+        }
+
+        c = std::strchr (c, '<');
+
+        if (c == nullptr)
+            return false;
+    }
+}
+
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text)
 {
-    if (text.containsIgnoreCase ("<!DOCTYPE") || hasMoreMarkupThan (text, maxOutsideXmlMarkup))
+    if (text.containsIgnoreCase ("<!DOCTYPE") || hasMoreMarkupThan (text, maxOutsideXmlMarkup)
+        || ! closesItsRootElement (text))
         return {};
 
     // The root element starts at the first '<' that opens neither a processing
@@ -282,6 +403,25 @@ int markupWhenSaved (const juce::ValueTree& tree, const juce::StringArray& param
     return 1 /* the XML header */ + markupOfElement (tree) + missing + rootGainsChildren;
 }
 
+bool fitsWhenSaved (const juce::ValueTree& tree, const juce::StringArray& parameterIDs)
+{
+    // Room for a child of every parameter with any value of ours, and for the
+    // properties a full state adds to the root.
+    constexpr size_t roomPerParameter = 128;
+    constexpr size_t roomForStateProperties = 1024;
+
+    const auto xml = tree.createXml();
+
+    if (xml == nullptr)
+        return false;
+
+    juce::MemoryOutputStream text;
+    xml->writeTo (text); // the preset file's form: the longer of the two we write
+
+    return text.getDataSize() + roomPerParameter * static_cast<size_t> (parameterIDs.size()) + roomForStateProperties
+           <= maxOutsideTextBytes;
+}
+
 juce::ValueTree stateFromOutsideText (const juce::String& text, const juce::StringArray& parameterIDs)
 {
     const auto xml = parseOutsideXml (text);
@@ -291,7 +431,8 @@ juce::ValueTree stateFromOutsideText (const juce::String& text, const juce::Stri
 
     auto tree = treeFromOutsideXml (*xml);
 
-    if (! tree.isValid() || markupWhenSaved (tree, parameterIDs) > maxOutsideXmlMarkup)
+    if (! tree.isValid() || markupWhenSaved (tree, parameterIDs) > maxOutsideXmlMarkup
+        || ! fitsWhenSaved (tree, parameterIDs))
         return {};
 
     return tree;

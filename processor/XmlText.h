@@ -24,10 +24,16 @@ constexpr size_t maxOutsideTextBytes = 1u << 20;
 // '<' characters: the parser and the tree code recurse once per nesting level,
 // so a deep enough text overflows the stack, and the count of '<' bounds the
 // nesting whatever the parser makes of the text. Our own files have none of
-// these (a full state holds 14 '<').
+// these (a full state holds 14 '<'). Text that ends before its root element is
+// closed is refused too: the framework's parser returns an element for text cut
+// inside the root's start or end tag.
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);
 
 constexpr int maxOutsideXmlMarkup = 256;
+
+// Whether the text closes the element it starts with (after the header,
+// comments and instructions before it).
+bool closesItsRootElement (const juce::String& text);
 
 // juce::ValueTree::fromXml, keeping of a repeated attribute only its first
 // occurrence: the one the tree reads. The framework keeps them all and writes
@@ -46,7 +52,13 @@ double numberFromVar (const juce::var& value, double fallback);
 // maxOutsideXmlMarkup, so whatever is applied and saved can be read back.
 int markupWhenSaved (const juce::ValueTree& tree, const juce::StringArray& parameterIDs);
 
+// Whether the preset file that saving this tree gives, once every one of
+// parameterIDs has its child, stays within maxOutsideTextBytes, so it can be
+// read back.
+bool fitsWhenSaved (const juce::ValueTree& tree, const juce::StringArray& parameterIDs);
+
 // The whole road from outside text to a tree that may be applied: parsed as
 // above, read as above, and refused (an invalid tree) when saving it would go
-// past maxOutsideXmlMarkup once every one of parameterIDs has its child.
+// past maxOutsideXmlMarkup or maxOutsideTextBytes once every one of
+// parameterIDs has its child.
 juce::ValueTree stateFromOutsideText (const juce::String& text, const juce::StringArray& parameterIDs);

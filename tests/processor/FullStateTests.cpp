@@ -1,11 +1,13 @@
 #include "ProcessorTestAccess.h"
 #include "TestHelpers.h"
+#include "XmlText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -498,5 +500,93 @@ TEST (FullState, EditsAfterAnAppliedStateMarkThePreset)
         setPlain (p, "jitter", 40);
         EXPECT_TRUE (Access::currentPresetModified (p).load());
         EXPECT_FALSE (Access::isRestoringState (p).load());
+    }
+}
+
+TEST (FullState, ABlockCutAtAnyLengthAppliesInFullOrChangesNothing)
+{
+    QLXAudioProcessor source;
+    makeDistinctState (source);
+    const auto block = stateBlock (source);
+
+    const auto prepare = [] (QLXAudioProcessor& p) { knobGesture (p, "bits", 9); };
+
+    QLXAudioProcessor whole;
+    prepare (whole);
+    restoreBlock (whole, block);
+    const auto applied = stateBlock (whole);
+
+    auto p = std::make_unique<QLXAudioProcessor>();
+    prepare (*p);
+    const auto before = stateBlock (*p);
+
+    // The text ends with the root's end tag, then comes the zero byte.
+    const auto rootEnd = block.getSize() - 1;
+
+    for (size_t length = 0; length <= block.getSize(); ++length)
+    {
+        p->setStateInformation (block.getData(), static_cast<int> (length));
+
+        if (length < rootEnd)
+        {
+            ASSERT_EQ (stateBlock (*p), before) << "cut at " << length;
+            ASSERT_EQ (QLXAudioProcessorTestAccess::undoManager (*p).getUndoDescription(), "Edit Knob")
+                << "cut at " << length;
+            continue;
+        }
+
+        ASSERT_EQ (stateBlock (*p), applied) << "cut at " << length;
+        ASSERT_FALSE (p->canUndo());
+        p = std::make_unique<QLXAudioProcessor>();
+        prepare (*p);
+    }
+}
+
+TEST (FullState, TextBeyondTheLimitOrSavingBeyondItIsIgnored)
+{
+    QLXAudioProcessor source;
+    makeDistinctState (source);
+    const auto own = stateBlock (source);
+    const auto text = std::string (static_cast<const char*> (own.getData()) + 8, own.getSize() - 9);
+    const auto paddedTo = [&] (size_t size) { return blockWithBytes (text + std::string (size - text.size(), ' ')); };
+
+    // A '>' in a value is written back as "&gt;": four times its own size.
+    const auto withGreaterThans = [] (size_t count)
+    { return blockWithBytes ("<PARAMETERS junk=\"" + std::string (count, '>') + "\"/>"); };
+
+    auto zeroEndedInHugeBlock =
+        blockWithBytes (text + std::string (1, '\0') + std::string (2 * maxOutsideTextBytes, 'x'));
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock block;
+        bool applies;
+    };
+
+    const Case cases[] = {
+        { "text at the limit", paddedTo (maxOutsideTextBytes), true },
+        { "text one byte past it", paddedTo (maxOutsideTextBytes + 1), false },
+        { "a short text ended by a zero byte in a huge block", zeroEndedInHugeBlock, true },
+        { "text that saves within the limit", withGreaterThans (maxOutsideTextBytes / 8), true },
+        { "text that would save past the limit", withGreaterThans (maxOutsideTextBytes / 3), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        QLXAudioProcessor p;
+        knobGesture (p, "bits", 9);
+        const auto before = stateBlock (p);
+
+        restoreBlock (p, c.block);
+        EXPECT_EQ (stateBlock (p) != before, c.applies);
+        EXPECT_EQ (p.canUndo(), ! c.applies);
+
+        // Whatever was applied comes back from what it saves.
+        QLXAudioProcessor again;
+        const auto saved = stateBlock (p);
+        restoreBlock (again, saved);
+        EXPECT_EQ (stateBlock (again), saved);
     }
 }

@@ -470,6 +470,15 @@ private:
     std::thread watcher;
 };
 
+// Writes bytes as they are, without asking the disk to keep them (thousands of files).
+void writeBytes (const juce::File& file, const void* data, size_t size)
+{
+    auto* out = std::fopen (file.getFullPathName().toRawUTF8(), "wb");
+    ASSERT_NE (out, nullptr);
+    ASSERT_EQ (std::fwrite (data, 1, size, out), size);
+    ASSERT_EQ (std::fclose (out), 0);
+}
+
 // One undo step and a state of its own, to see that a refused load leaves both.
 void prepareDistinctState (QLXAudioProcessor& p)
 {
@@ -510,4 +519,48 @@ TEST_F (Presets, PipesDevicesAndLargeFilesFailAtOnceAndChangeNothing)
     EXPECT_EQ (p.getUserPresetNames(), juce::StringArray ("Larger", "Largest", "Pipe", "Source", "Zero"));
     EXPECT_TRUE (p.loadUserPreset ("Largest"));
     EXPECT_EQ (p.getCurrentPresetDisplayName(), "Largest");
+}
+
+TEST_F (Presets, AFileCutAtAnyLengthLoadsInFullOrChangesNothing)
+{
+    // A preset saved after an undo, so its root carries a full state's properties too.
+    p.applyFactoryPreset ("Crunchy DAC");
+    knobGesture (p, "mix", 40);
+    p.performUndo();
+    ASSERT_TRUE (p.saveUserPreset ("Whole"));
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (folder().getChildFile ("Whole.xml").loadFileAsData (whole));
+
+    const auto cut = folder().getChildFile ("Cut.xml");
+    const auto rootEnd = static_cast<size_t> (whole.toString().lastIndexOf ("</PARAMETERS>") + 13);
+    ASSERT_GT (rootEnd, 13u);
+
+    QLXAudioProcessor full;
+    prepareDistinctState (full);
+    writeBytes (cut, whole.getData(), whole.getSize());
+    ASSERT_TRUE (full.loadUserPreset ("Cut"));
+    const auto applied = stateBlock (full);
+
+    auto q = std::make_unique<QLXAudioProcessor>();
+    prepareDistinctState (*q);
+    const auto before = stateBlock (*q);
+
+    for (size_t length = 0; length <= whole.getSize(); ++length)
+    {
+        writeBytes (cut, whole.getData(), length);
+        const bool loaded = q->loadUserPreset ("Cut");
+        ASSERT_EQ (loaded, length >= rootEnd) << "cut at " << length;
+
+        if (! loaded)
+        {
+            ASSERT_EQ (stateBlock (*q), before) << "cut at " << length;
+            ASSERT_EQ (Access::undoManager (*q).getUndoDescription(), "Edit Knob") << "cut at " << length;
+            ASSERT_FALSE (q->canRedo());
+            continue;
+        }
+
+        ASSERT_EQ (stateBlock (*q), applied) << "cut at " << length;
+        q = std::make_unique<QLXAudioProcessor>();
+        prepareDistinctState (*q);
+    }
 }

@@ -156,6 +156,35 @@ TEST (XmlText, MarkupBeyondTheBoundIsRefused)
     EXPECT_EQ (qlxtest::stateBlock (p), before);
 }
 
+TEST (XmlText, TextEndingBeforeItsRootIsClosedDoesNotParse)
+{
+    // The framework's parser returns an element for the first five of the cut ones.
+    const std::pair<const char*, bool> cases[] = {
+        { "<a b=\"1\"", false },
+        { "<a", false },
+        { "<a b=", false },
+        { "<a/", false },
+        { "<a></a", false },
+        { "<a><b/></a", false },
+        { "<a><b></a>", false },
+        { "<a><!-- </a> -->", false },
+        { "<a><![CDATA[</a>", false },
+        { "<?xml version=\"1.0\"?> ", false },
+        { "", false },
+        { "<a/>", true },
+        { "<?xml version=\"1.0\"?>\n<!-- <b> --><a b=\"x>y\" c='/>'/>\n", true },
+        { "<a><![CDATA[</a>]]></a>", true },
+        { "<a><!-- </a> --></a>", true },
+        { "<a>1 &gt; 0<b c=\"d\"></b></a>  ", true },
+    };
+
+    for (const auto& [text, closes] : cases)
+    {
+        EXPECT_EQ (closesItsRootElement (text), closes) << text;
+        EXPECT_EQ (parseOutsideXml (text) != nullptr, closes) << text;
+    }
+}
+
 TEST (XmlText, NumbersFromOutsideText)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
