@@ -142,12 +142,14 @@ TEST_F (PresetFiles, ListingIsSortedFilesOnly)
 
     writeFile ("b.xml", "<x/>");
     writeFile ("A.xml", "<x/>");
+    writeFile ("C.xml", "<x/>"); // sorted with case, "C" would come before "a2" and "b"
+    writeFile ("a2.xml", "<x/>");
     writeFile ("notes.txt", "not a preset");
     writeFile (".hidden.xml", "<x/>");
     ASSERT_TRUE (folder().getChildFile ("old.xml").createDirectory());
     ASSERT_TRUE (folder().getChildFile ("sub").getChildFile ("deep.xml").create());
 
-    EXPECT_EQ (manager.getUserPresetNames(), juce::StringArray (".hidden", "A", "b"));
+    EXPECT_EQ (listing(), ".hidden|A|a2|b|C");
 }
 
 TEST_F (PresetFiles, RenameRefusals)
