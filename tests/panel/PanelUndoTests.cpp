@@ -26,6 +26,9 @@ int litButton (QLXGUI& panel, bool character)
 // Each gesture: one step under its name; undo brings back the value before, redo the one after.
 TEST (PanelUndo, EveryChangingGestureIsOneNamedStep)
 {
+    if (! guitest::hasDisplayVariable())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)"; // for typing into a label
+
     struct Gesture
     {
         const char* stepName;
@@ -62,7 +65,7 @@ TEST (PanelUndo, EveryChangingGestureIsOneNamedStep)
 
         QLXAudioProcessor processor;
         QLXGUI panel (processor);
-        panel.setSize (1232, 924);
+        const auto window = showPanel (panel);
 
         if (gesture.setUp)
             gesture.setUp (processor);
@@ -89,6 +92,9 @@ TEST (PanelUndo, EveryChangingGestureIsOneNamedStep)
 
 TEST (PanelUndo, GesturesThatChangeNothingRecordNoStep)
 {
+    if (! guitest::hasDisplayVariable())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)"; // for typing into a label
+
     const std::function<void (QLXGUI&)> gestures[] = {
         [] (QLXGUI& g) { clickComponent (Access::knob (g, bits)); },              // press without move
         [] (QLXGUI& g) { dragComponent (Access::knob (g, drive), 0.0f, 60.0f); }, // already at its minimum
@@ -108,7 +114,7 @@ TEST (PanelUndo, GesturesThatChangeNothingRecordNoStep)
 
         QLXAudioProcessor processor;
         QLXGUI panel (processor);
-        panel.setSize (1232, 924);
+        const auto window = showPanel (panel);
 
         gesture (panel);
 
