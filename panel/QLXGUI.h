@@ -153,12 +153,15 @@ private:
     juce::Slider* getKnob (int index) noexcept;
     EditableValueLabel* getLabel (int index) noexcept;
     int getKnobIndex (const juce::Slider& slider) const noexcept;
+    static float readRawValue (const juce::AudioProcessorValueTreeState& state, std::atomic<float>* raw,
+                               const juce::String& parameterID);
     float readRawValue (std::atomic<float>* raw, const juce::String& parameterID) const;
     void applyTypedValue (juce::Slider& knob, EditableValueLabel& label, const juce::String& typed);
     void runAsOneUndoStep (const juce::String& stepName, const std::function<void()>& change);
     void beginGesture (juce::Component& control, const juce::String& stepName);
     void endGesture();
     void endGestureCutShort();
+    static bool isPowered (const juce::AudioProcessorValueTreeState& state, std::atomic<float>* rawPower);
     bool isPowered() const;
 
     juce::Rectangle<int> placeDesignRect (float x, float y, float w, float h) const;
