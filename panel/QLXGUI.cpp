@@ -62,8 +62,8 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
         const bool drawsOnDisplay = (i <= 2); // Bits, Rate and Jitter shape the waveform display
 
         knob.setLookAndFeel (&knobLookAndFeel);
-        knob.onDragStart = [this, &knob] { audioProcessor.beginUndoTransaction ("Edit " + knob.getName()); };
-        knob.onDragEnd = [this] { audioProcessor.commitUndoTransactionIfNeeded(); };
+        knob.onDragStart = [this, &knob] { beginGesture (knob, "Edit " + knob.getName()); };
+        knob.onDragEnd = [this] { endGesture(); };
         knob.onValueChange = [this, &knob, drawsOnDisplay]
         {
             refreshValueForSlider (knob);
@@ -110,16 +110,16 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
 
     powerButton.setClickingTogglesState (true);
     powerButton.setTooltip ("Power / bypass QLX");
-    powerButton.onGestureBegin = [this] { audioProcessor.beginUndoTransaction ("Toggle Power"); };
-    powerButton.onGestureEnd = [this] { audioProcessor.commitUndoTransactionIfNeeded(); };
+    powerButton.onGestureBegin = [this] { beginGesture (powerButton, "Toggle Power"); };
+    powerButton.onGestureEnd = [this] { endGesture(); };
     powerButton.onKeyToggle = [this] (const std::function<void()>& toggle)
     { runAsOneUndoStep ("Toggle Power", toggle); };
     addAndMakeVisible (powerButton);
 
     ditherSwitch.setClickingTogglesState (true);
     ditherSwitch.setTooltip ("Enable TPDF dither before quantization");
-    ditherSwitch.onGestureBegin = [this] { audioProcessor.beginUndoTransaction ("Toggle Dither"); };
-    ditherSwitch.onGestureEnd = [this] { audioProcessor.commitUndoTransactionIfNeeded(); };
+    ditherSwitch.onGestureBegin = [this] { beginGesture (ditherSwitch, "Toggle Dither"); };
+    ditherSwitch.onGestureEnd = [this] { endGesture(); };
     ditherSwitch.onKeyToggle = [this] (const std::function<void()>& toggle)
     { runAsOneUndoStep ("Toggle Dither", toggle); };
     addAndMakeVisible (ditherSwitch);
@@ -154,6 +154,9 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
 QLXGUI::~QLXGUI()
 {
     stopTimer();
+
+    if (pressedControl != nullptr)
+        endGestureCutShort();
 
     for (int i = 0; i < numKnobs; ++i)
     {
@@ -197,6 +200,33 @@ void QLXGUI::runAsOneUndoStep (const juce::String& stepName, const std::function
     audioProcessor.beginUndoTransaction (stepName);
     change();
     audioProcessor.commitUndoTransactionIfNeeded();
+}
+
+// A knob drag or button press: begun at the press, committed at the release.
+void QLXGUI::beginGesture (juce::Component& control, const juce::String& stepName)
+{
+    pressedControl = &control;
+    audioProcessor.beginUndoTransaction (stepName);
+}
+
+void QLXGUI::endGesture()
+{
+    pressedControl = nullptr;
+    audioProcessor.commitUndoTransactionIfNeeded();
+}
+
+// No release will come for a press that the panel's destruction cuts short (the editor closed
+// under the mouse): its step ends here, so the next edit opens a step of its own. A knob's
+// attachment also told the host that a drag began; the knob would report the end only on the
+// release, so the host hears it here.
+void QLXGUI::endGestureCutShort()
+{
+    if (auto* knob = dynamic_cast<juce::Slider*> (pressedControl))
+        if (const int i = getKnobIndex (*knob); i >= 0)
+            if (auto* parameter = audioProcessor.valueTreeState.getParameter (knobSetups[i].parameterID))
+                parameter->endChangeGesture();
+
+    endGesture();
 }
 
 //==============================================================================
@@ -250,12 +280,95 @@ int QLXGUI::getKnobIndex (const juce::Slider& slider) const noexcept
 }
 
 //==============================================================================
+namespace
+{
+// "On" or "Off", as the framework's own buttons read.
+class ToggleStateValue : public juce::AccessibilityTextValueInterface
+{
+public:
+    explicit ToggleStateValue (juce::Button& b) : button (b) {}
+
+    bool isReadOnly() const override { return true; }
+    juce::String getCurrentValueAsString() const override { return button.getToggleState() ? "On" : "Off"; }
+    void setValueAsString (const juce::String&) override {}
+
+private:
+    juce::Button& button;
+};
+
+// The framework's accessible button, except for its toggle action: the framework sets the
+// state directly, which would change the parameter outside any undo step. Here the toggle
+// runs through the button's own path for toggles that are not mouse presses. (A press
+// clicks through a message, which reaches that path already.)
+class ToggleAccessibilityHandler : public juce::AccessibilityHandler
+{
+public:
+    using RunToggle = std::function<void (const std::function<void()>&)>;
+
+    ToggleAccessibilityHandler (juce::Button& b, RunToggle runToggle)
+        : juce::AccessibilityHandler (b, juce::AccessibilityRole::button, actionsFor (b, std::move (runToggle)),
+                                      interfacesFor (b)),
+          button (b)
+    {}
+
+    juce::AccessibleState getCurrentState() const override
+    {
+        auto state = juce::AccessibilityHandler::getCurrentState();
+
+        if (! button.isToggleable())
+            return state;
+
+        state = state.withCheckable();
+        return button.getToggleState() ? state.withChecked() : state;
+    }
+
+    juce::String getTitle() const override
+    {
+        const auto title = juce::AccessibilityHandler::getTitle();
+        return title.isEmpty() ? button.getButtonText() : title;
+    }
+
+    juce::String getHelp() const override { return button.getTooltip(); }
+
+private:
+    static juce::AccessibilityActions actionsFor (juce::Button& b, RunToggle runToggle)
+    {
+        auto actions =
+            juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, [&b] { b.triggerClick(); });
+
+        if (b.isToggleable())
+            actions = actions.addAction (
+                juce::AccessibilityActionType::toggle, [&b, runToggle]
+                { runToggle ([&b] { b.setToggleState (! b.getToggleState(), juce::sendNotification); }); });
+
+        return actions;
+    }
+
+    static Interfaces interfacesFor (juce::Button& b)
+    {
+        if (b.isToggleable())
+            return { std::make_unique<ToggleStateValue> (b) };
+
+        return {};
+    }
+
+    juce::Button& button;
+};
+} // namespace
+
 void QLXGUI::GestureButtonBase::runKeyToggle (const std::function<void()>& toggle)
 {
     if (onKeyToggle)
         onKeyToggle (toggle);
     else
         toggle();
+}
+
+std::unique_ptr<juce::AccessibilityHandler>
+QLXGUI::GestureButtonBase::createToggleAccessibilityHandler (juce::Button& button)
+{
+    return std::make_unique<ToggleAccessibilityHandler> (button, [this] (const std::function<void()>& toggle)
+                                                         { runKeyToggle (toggle); });
 }
 
 QLXGUI::PowerButton::PowerButton() : juce::Button ("Power") {}
@@ -291,6 +404,11 @@ void QLXGUI::PowerButton::handleCommandMessage (int commandId)
     runKeyToggle ([this, commandId] { juce::Button::handleCommandMessage (commandId); });
 }
 
+std::unique_ptr<juce::AccessibilityHandler> QLXGUI::PowerButton::createAccessibilityHandler()
+{
+    return createToggleAccessibilityHandler (*this);
+}
+
 QLXGUI::SwitchButton::SwitchButton (QLXGUI& ownerPanel) : juce::Button ("Dither"), owner (&ownerPanel) {}
 
 QLXGUI::SwitchButton::~SwitchButton()
@@ -319,4 +437,9 @@ void QLXGUI::SwitchButton::mouseUp (const juce::MouseEvent& e)
 void QLXGUI::SwitchButton::handleCommandMessage (int commandId)
 {
     runKeyToggle ([this, commandId] { juce::Button::handleCommandMessage (commandId); });
+}
+
+std::unique_ptr<juce::AccessibilityHandler> QLXGUI::SwitchButton::createAccessibilityHandler()
+{
+    return createToggleAccessibilityHandler (*this);
 }

@@ -67,9 +67,10 @@ public:
     };
 
     // Tells the panel when a mouse press on a button begins and ends, so that the toggle
-    // between the two lands in one undo step. A click that no mouse press made (Return,
-    // which the framework delivers later, as a message) goes to onKeyToggle instead, which
-    // runs the toggle it is given inside one undo step.
+    // between the two lands in one undo step. A toggle that no mouse press made (Return,
+    // which the framework delivers later as a message, or an accessibility client's press
+    // or toggle) goes to onKeyToggle instead, which runs the toggle it is given inside one
+    // undo step.
     class GestureButtonBase
     {
     public:
@@ -79,6 +80,7 @@ public:
 
     protected:
         void runKeyToggle (const std::function<void()>& toggle);
+        std::unique_ptr<juce::AccessibilityHandler> createToggleAccessibilityHandler (juce::Button& button);
     };
 
     class PowerButton : public juce::Button,
@@ -94,6 +96,9 @@ public:
 
     protected:
         void handleCommandMessage (int commandId) override;
+
+    private:
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     };
 
     class SwitchButton : public juce::Button,
@@ -111,6 +116,9 @@ public:
 
     protected:
         void handleCommandMessage (int commandId) override;
+
+    private:
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     };
 
     //==============================================================================
@@ -145,9 +153,15 @@ private:
     juce::Slider* getKnob (int index) noexcept;
     EditableValueLabel* getLabel (int index) noexcept;
     int getKnobIndex (const juce::Slider& slider) const noexcept;
+    static float readRawValue (const juce::AudioProcessorValueTreeState& state, std::atomic<float>* raw,
+                               const juce::String& parameterID);
     float readRawValue (std::atomic<float>* raw, const juce::String& parameterID) const;
     void applyTypedValue (juce::Slider& knob, EditableValueLabel& label, const juce::String& typed);
     void runAsOneUndoStep (const juce::String& stepName, const std::function<void()>& change);
+    void beginGesture (juce::Component& control, const juce::String& stepName);
+    void endGesture();
+    void endGestureCutShort();
+    static bool isPowered (const juce::AudioProcessorValueTreeState& state, std::atomic<float>* rawPower);
     bool isPowered() const;
 
     juce::Rectangle<int> placeDesignRect (float x, float y, float w, float h) const;
@@ -199,6 +213,10 @@ private:
     std::unique_ptr<ButtonAttachment> powerAttachment, ditherAttachment;
 
     juce::Rectangle<float> displayArea;
+
+    // The knob or button whose press opened an undo step that its release will commit (null
+    // between presses); a press still open when the panel goes is ended then.
+    juce::Component* pressedControl = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QLXGUI)
 };

@@ -14,16 +14,28 @@ int toChoiceIndex (float raw, int lastIndex)
 }
 } // namespace
 
-float QLXGUI::readRawValue (std::atomic<float>* raw, const juce::String& parameterID) const
+// Through the processor's pointer, else by ID; a parameter that is not there reads as 0.
+float QLXGUI::readRawValue (const juce::AudioProcessorValueTreeState& state, std::atomic<float>* raw,
+                            const juce::String& parameterID)
 {
     if (raw == nullptr)
-        raw = audioProcessor.valueTreeState.getRawParameterValue (parameterID);
+        raw = state.getRawParameterValue (parameterID);
 
     return raw != nullptr ? raw->load() : 0.0f;
 }
 
+float QLXGUI::readRawValue (std::atomic<float>* raw, const juce::String& parameterID) const
+{
+    return readRawValue (audioProcessor.valueTreeState, raw, parameterID);
+}
+
+bool QLXGUI::isPowered (const juce::AudioProcessorValueTreeState& state, std::atomic<float>* rawPower)
+{
+    return readRawValue (state, rawPower, "power") >= 0.5f;
+}
+
 // Read afresh at every use: the host may switch power between two reads.
-bool QLXGUI::isPowered() const { return readRawValue (audioProcessor.rawPower, "power") >= 0.5f; }
+bool QLXGUI::isPowered() const { return isPowered (audioProcessor.valueTreeState, audioProcessor.rawPower); }
 
 // The panel polls rather than listens: a tick does work only for what changed since the last.
 void QLXGUI::timerCallback()

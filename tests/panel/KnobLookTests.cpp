@@ -149,3 +149,132 @@ TEST (KnobLook, DrawsEveryLayerInOrderAndDropsTheValueArcWhenBypassed)
         ++j;
     }
 }
+
+namespace
+{
+juce::Point<float> onCircle (juce::Point<float> centre, float radius, float angle)
+{
+    return { centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle) };
+}
+
+bool covers (const juce::Path& outline, juce::Point<float> p) { return outline.contains (p, 0.05f); }
+
+// A stroked arc with round ends: the ring of its width between its two angles, half a width
+// of cap past each end, nothing more. The margins allow for the stroke's flattening.
+void expectArc (const juce::Path& outline, juce::Point<float> centre, float radius, float width, float from, float to)
+{
+    const float half = width / 2.0f;
+
+    for (int i = 0; i <= 64; ++i)
+    {
+        const float a = from + (to - from) * (float) i / 64.0f;
+        SCOPED_TRACE ("at angle " + juce::String (a, 4));
+        EXPECT_TRUE (covers (outline, onCircle (centre, radius, a)));
+        EXPECT_TRUE (covers (outline, onCircle (centre, radius - half + 1.0f, a)));
+        EXPECT_TRUE (covers (outline, onCircle (centre, radius + half - 1.0f, a)));
+        EXPECT_FALSE (covers (outline, onCircle (centre, radius - half - 1.0f, a)));
+        EXPECT_FALSE (covers (outline, onCircle (centre, radius + half + 1.0f, a)));
+    }
+
+    for (const auto& [end, outwards] : { std::pair (from, -1.0f), std::pair (to, 1.0f) })
+    {
+        SCOPED_TRACE ("end at angle " + juce::String (end, 4));
+        EXPECT_TRUE (covers (outline, onCircle (centre, radius, end + outwards * (half - 1.0f) / radius)));
+        EXPECT_FALSE (covers (outline, onCircle (centre, radius, end + outwards * (half + 1.0f) / radius)));
+    }
+}
+
+struct Stop
+{
+    double position;
+    juce::uint32 argb;
+};
+
+void expectLinearGradient (const DrawOp& op, juce::Point<float> from, juce::Point<float> to,
+                           const std::vector<Stop>& stops)
+{
+    ASSERT_TRUE (op.isGradient());
+    const auto& gradient = *op.fill.gradient;
+    EXPECT_FALSE (gradient.isRadial);
+    EXPECT_NEAR (gradient.point1.x, from.x, 0.002f);
+    EXPECT_NEAR (gradient.point1.y, from.y, 0.002f);
+    EXPECT_NEAR (gradient.point2.x, to.x, 0.002f);
+    EXPECT_NEAR (gradient.point2.y, to.y, 0.002f);
+    ASSERT_EQ (gradient.getNumColours(), (int) stops.size());
+
+    for (int i = 0; i < gradient.getNumColours(); ++i)
+    {
+        EXPECT_NEAR (gradient.getColourPosition (i), stops[(size_t) i].position, 1.0e-6) << "stop " << i;
+        EXPECT_EQ (gradient.getColour (i).getARGB(), stops[(size_t) i].argb) << "stop " << i;
+    }
+}
+} // namespace
+
+// What reaches the renderer: the grey track over the whole arc from 1.23 pi to 2.77 pi
+// whatever the value, the amber value arc from the start to the value, and the shading of
+// body, cap and gloss through their stops. Numbers worked from the knob's size by hand.
+TEST (KnobLook, ArcsSpanTheirAnglesAndTheBodyCapAndGlossShadeThroughTheirStops)
+{
+    struct Row
+    {
+        const char* name;
+        int side;
+        float sliderPos;
+        float centre, trackRadius, trackWidth, valueWidth, valueAngle;
+        float bodyFrom, bodyTo;             // the body's corners on the diagonal
+        float capTop, capCentre, capBottom; // the cap's y values, on the centre line
+    };
+
+    // clang-format off
+    const Row rows[] = {
+        // d = 206: inner square 15.45 + 175.1; body 24.72 in: 40.17 to 165.83; cap 10.712 further: 50.882 to 155.118
+        { "Bits", 206, 0.5f, 103.0f, 91.67f, 11.33f, 12.36f, 6.283185f, 40.17f, 165.83f, 50.882f, 103.0f, 155.118f },
+        // d = 112: inner square 8.4 + 95.2; body 14.56 in: 22.96 to 89.04; cap 5.824 further: 28.784 to 83.216
+        { "Drive", 112, 0.25f, 56.0f, 48.16f, 5.376f, 5.824f, 5.073672f, 22.96f, 89.04f, 28.784f, 56.0f, 83.216f },
+    };
+    // clang-format on
+
+    constexpr float start = 3.864159f, end = 8.702211f;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+
+        QLXAudioProcessor processor;
+        QLXGUI panel (processor);
+        auto& knob = Access::knob (panel, juce::String (row.name) == "Bits" ? bits : drive);
+
+        RecordingGraphics recorder (row.side, row.side);
+        {
+            juce::Graphics g (recorder);
+            knob.getLookAndFeel().drawRotarySlider (g, 0, 0, row.side, row.side, row.sliderPos, 0.0f, 1.0f, knob);
+        }
+        const auto& ops = recorder.ops;
+        ASSERT_EQ (ops.size(), 11u);
+
+        const juce::Point<float> centre { row.centre, row.centre };
+        {
+            SCOPED_TRACE ("track");
+            expectArc (ops[1].path, centre, row.trackRadius, row.trackWidth, start, end);
+        }
+        {
+            SCOPED_TRACE ("value arc");
+            expectArc (ops[2].path, centre, row.trackRadius, row.valueWidth, start, row.valueAngle);
+        }
+        {
+            SCOPED_TRACE ("body");
+            expectLinearGradient (ops[3], { row.bodyFrom, row.bodyFrom }, { row.bodyTo, row.bodyTo },
+                                  { { 0.0, 0xff848b99 }, { 0.38, 0xff4a505c }, { 1.0, 0xff171a21 } });
+        }
+        {
+            SCOPED_TRACE ("cap");
+            expectLinearGradient (ops[5], { row.centre, row.capTop }, { row.centre, row.capBottom },
+                                  { { 0.0, 0xff3f444e }, { 0.44, 0xff272b33 }, { 1.0, 0xff0d0f14 } });
+        }
+        {
+            SCOPED_TRACE ("cap gloss");
+            expectLinearGradient (ops[6], { row.centre, row.capTop }, { row.centre, row.capCentre },
+                                  { { 0.0, 0x29ffffff }, { 1.0, 0x00ffffff } });
+        }
+    }
+}

@@ -15,6 +15,34 @@ void expectNear (juce::Rectangle<float> actual, juce::Rectangle<float> expected,
     EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance) << actual.toString();
 }
 
+// A processor whose parameters hold no "power" at all.
+struct ProcessorWithoutPower : juce::AudioProcessor
+{
+    juce::AudioProcessorValueTreeState state { *this,
+                                               nullptr,
+                                               "PARAMETERS",
+                                               { std::make_unique<juce::AudioParameterFloat> (
+                                                   juce::ParameterID { "mix", 1 }, "Mix", 0.0f, 100.0f, 100.0f) } };
+
+    const juce::String getName() const override { return "No Power"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+
 // What one paint call is expected to draw, op by op. An empty box is not checked.
 struct ExpectedOp
 {
@@ -182,11 +210,17 @@ TEST_F (PanelAt1136, PowerReadsAsOnFromHalfUpAndOffWithoutAParameter)
     raw->store (0.49999f);
     EXPECT_FALSE (gridDrawn());
 
-    // With no raw pointer the parameter is looked up by its ID.
+    // With no raw pointer the parameter is looked up by its ID ...
     raw->store (1.0f);
     processor.rawPower = nullptr;
     EXPECT_TRUE (gridDrawn());
+    EXPECT_TRUE (Access::isPowered (processor.valueTreeState, nullptr));
     processor.rawPower = raw;
+
+    // ... and where there is none, power reads as off.
+    ProcessorWithoutPower withoutPower;
+    ASSERT_EQ (withoutPower.state.getRawParameterValue ("power"), nullptr);
+    EXPECT_FALSE (Access::isPowered (withoutPower.state, nullptr));
 }
 
 // Sizes go through the size rule: 0.4 of the design below a scale of 0.4, at most 2.5 times

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace paneltest
@@ -40,6 +41,35 @@ struct PanelFixture : ::testing::Test
     {
         panel.setSize (1232, 924);
         panel.setVisible (true);
+    }
+};
+
+// A value label opens its editor by handing it the keyboard focus, which only a component on
+// the screen can take, and the framework answers accessibility clients only for components in
+// a window. Tests of either show the panel in a window of its own, as a host shows the editor
+// (they need an X display).
+inline std::unique_ptr<juce::DocumentWindow> showPanel (QLXGUI& panel)
+{
+    if (panel.getWidth() == 0 || panel.getHeight() == 0)
+        panel.setSize (1232, 924);
+
+    auto window = guitest::showInWindow (panel, { 40, 40 });
+    EXPECT_TRUE (panel.isShowing());
+    return window;
+}
+
+// The panel of PanelFixture, shown in a window.
+struct ShownPanelFixture : PanelFixture
+{
+    std::unique_ptr<juce::DocumentWindow> window;
+
+    void SetUp() override
+    {
+        if (! guitest::hasDisplayVariable())
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+
+        PanelFixture::SetUp();
+        window = showPanel (panel);
     }
 };
 

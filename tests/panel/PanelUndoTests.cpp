@@ -26,6 +26,9 @@ int litButton (QLXGUI& panel, bool character)
 // Each gesture: one step under its name; undo brings back the value before, redo the one after.
 TEST (PanelUndo, EveryChangingGestureIsOneNamedStep)
 {
+    if (! guitest::hasDisplayVariable())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)"; // for typing into a label
+
     struct Gesture
     {
         const char* stepName;
@@ -62,7 +65,7 @@ TEST (PanelUndo, EveryChangingGestureIsOneNamedStep)
 
         QLXAudioProcessor processor;
         QLXGUI panel (processor);
-        panel.setSize (1232, 924);
+        const auto window = showPanel (panel);
 
         if (gesture.setUp)
             gesture.setUp (processor);
@@ -89,6 +92,9 @@ TEST (PanelUndo, EveryChangingGestureIsOneNamedStep)
 
 TEST (PanelUndo, GesturesThatChangeNothingRecordNoStep)
 {
+    if (! guitest::hasDisplayVariable())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)"; // for typing into a label
+
     const std::function<void (QLXGUI&)> gestures[] = {
         [] (QLXGUI& g) { clickComponent (Access::knob (g, bits)); },              // press without move
         [] (QLXGUI& g) { dragComponent (Access::knob (g, drive), 0.0f, 60.0f); }, // already at its minimum
@@ -108,7 +114,7 @@ TEST (PanelUndo, GesturesThatChangeNothingRecordNoStep)
 
         QLXAudioProcessor processor;
         QLXGUI panel (processor);
-        panel.setSize (1232, 924);
+        const auto window = showPanel (panel);
 
         gesture (panel);
 
@@ -215,5 +221,149 @@ TEST (PanelUndo, ReturnOnAButtonTogglesItAsOneStep)
         EXPECT_EQ (value (processor, row.parameterID), row.before);
         processor.performUndo();
         EXPECT_EQ (value (processor, row.parameterID), row.after);
+    }
+}
+
+// An accessibility client's press clicks through a message, its toggle sets the state at once;
+// either is one step under the mouse gesture's name, and the button still reads as the
+// framework's checkable button.
+TEST (PanelUndo, AccessibilityPressAndToggleAreOneStepEach)
+{
+    if (! guitest::hasDisplayVariable())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+
+    struct Row
+    {
+        const char* stepName;
+        const char* parameterID;
+        float before, after;
+        std::function<juce::Button&(QLXGUI&)> button;
+        juce::AccessibilityActionType action;
+    };
+
+    const auto power = [] (QLXGUI& g) -> juce::Button& { return Access::powerButton (g); };
+    const auto dither = [] (QLXGUI& g) -> juce::Button& { return Access::ditherSwitch (g); };
+    using Action = juce::AccessibilityActionType;
+
+    const Row rows[] = {
+        { "Toggle Power", "power", 1.0f, 0.0f, power, Action::press },
+        { "Toggle Power", "power", 1.0f, 0.0f, power, Action::toggle },
+        { "Toggle Dither", "dither", 0.0f, 1.0f, dither, Action::press },
+        { "Toggle Dither", "dither", 0.0f, 1.0f, dither, Action::toggle },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.stepName) + (row.action == Action::press ? " by press" : " by toggle"));
+
+        QLXAudioProcessor processor;
+        QLXGUI panel (processor);
+        const auto window = showPanel (panel);
+        auto& button = row.button (panel);
+
+        auto* handler = button.getAccessibilityHandler();
+        ASSERT_NE (handler, nullptr);
+        EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::button);
+        EXPECT_TRUE (handler->getCurrentState().isCheckable());
+        EXPECT_EQ (handler->getCurrentState().isChecked(), row.before >= 0.5f);
+        ASSERT_NE (handler->getValueInterface(), nullptr);
+        EXPECT_EQ (handler->getValueInterface()->getCurrentValueAsString(), row.before >= 0.5f ? "On" : "Off");
+
+        ASSERT_TRUE (handler->getActions().invoke (row.action));
+        ASSERT_TRUE (pumpUntil ([&] { return processor.canUndo(); }, 2000)) << "no step";
+
+        EXPECT_EQ (value (processor, row.parameterID), row.after);
+        EXPECT_EQ (undoSteps (processor), 1);
+        EXPECT_EQ (undoName (processor), row.stepName);
+        EXPECT_FALSE (ProcessorAccess::undoTransactionOpen (processor));
+        EXPECT_EQ (handler->getCurrentState().isChecked(), row.after >= 0.5f);
+
+        processor.performUndo();
+        EXPECT_EQ (value (processor, row.parameterID), row.before);
+        EXPECT_FALSE (ProcessorAccess::currentPresetModified (processor).load());
+        EXPECT_EQ (button.getToggleState(), row.before >= 0.5f);
+    }
+}
+
+// The editor closes while the mouse still holds a knob or a button: no release comes. The
+// host then moves a parameter, and the next edit, in a new panel, is a step of its own, so
+// undoing it leaves the host's change alone.
+TEST (PanelUndo, GestureCutShortByClosingThePanelEndsItsStepThere)
+{
+    struct Row
+    {
+        const char* cutShort;
+        std::function<void (QLXGUI&)> press; // down (and moved), never released
+        int stepsBeforeTheEdit;              // the cut gesture's own step, if it changed anything
+        const char* cutStepName;
+    };
+
+    const Row rows[] = {
+        { "knob drag",
+          [] (QLXGUI& g)
+          {
+              auto& k = Access::knob (g, bits);
+              const auto c = k.getLocalBounds().getCentre().toFloat();
+              k.mouseDown (mouseEvent (k, c, c, false));
+              k.mouseDrag (mouseEvent (k, c + juce::Point<float> (0.0f, 40.0f), c, true));
+          },
+          1, "Edit Bits" },
+        { "power press",
+          [] (QLXGUI& g)
+          {
+              auto& b = Access::powerButton (g);
+              const auto c = b.getLocalBounds().getCentre().toFloat();
+              b.mouseDown (mouseEvent (b, c, c, false));
+          },
+          0, nullptr },
+        { "dither press",
+          [] (QLXGUI& g)
+          {
+              auto& b = Access::ditherSwitch (g);
+              const auto c = b.getLocalBounds().getCentre().toFloat();
+              b.mouseDown (mouseEvent (b, c, c, false));
+          },
+          0, nullptr },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.cutShort);
+
+        QLXAudioProcessor processor;
+        qlxtest::GestureCounter hostSees;
+        processor.addListener (&hostSees);
+        float bitsAfterTheCutGesture = 0.0f;
+        {
+            QLXGUI closing (processor);
+            closing.setSize (1232, 924);
+            row.press (closing);
+            bitsAfterTheCutGesture = value (processor, "bits");
+        }
+
+        processor.removeListener (&hostSees);
+        EXPECT_EQ (hostSees.ends, hostSees.begins); // no parameter left held for the host
+        EXPECT_FALSE (ProcessorAccess::undoTransactionOpen (processor));
+        EXPECT_EQ (undoSteps (processor), row.stepsBeforeTheEdit);
+
+        if (row.cutStepName != nullptr)
+        {
+            EXPECT_EQ (undoName (processor), row.cutStepName);
+            EXPECT_LT (bitsAfterTheCutGesture, 12.0f);
+        }
+
+        setPlain (processor, "rate", 8000.0f); // the host, with no editor open
+
+        QLXGUI reopened (processor);
+        reopened.setSize (1232, 924);
+        clickComponent (Access::characterButton (reopened, 3));
+
+        EXPECT_EQ (undoSteps (processor), row.stepsBeforeTheEdit + 1);
+        EXPECT_EQ (undoName (processor), "Change Character");
+
+        processor.performUndo();
+        EXPECT_EQ (value (processor, "character"), 0.0f);
+        EXPECT_EQ (value (processor, "rate"), 8000.0f); // the host's change stays
+        EXPECT_EQ (value (processor, "bits"), bitsAfterTheCutGesture);
     }
 }

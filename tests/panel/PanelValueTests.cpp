@@ -47,6 +47,9 @@ TEST_F (PanelFixture, LabelsShowTheirKnobsRightAfterConstruction)
 
 TEST (PanelTypedEntry, ParsesUnitsCaseAndClampsIntoRange)
 {
+    if (! guitest::hasDisplayVariable())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+
     const double keep = std::numeric_limits<double>::quiet_NaN(); // marks "value unchanged"
 
     struct Row
@@ -96,6 +99,7 @@ TEST (PanelTypedEntry, ParsesUnitsCaseAndClampsIntoRange)
 
         QLXAudioProcessor processor;
         QLXGUI panel (processor);
+        const auto window = showPanel (panel);
         setPlain (processor, knobIDs[row.knob], (float) row.start);
 
         auto& knob = Access::knob (panel, row.knob);
@@ -112,7 +116,7 @@ TEST (PanelTypedEntry, ParsesUnitsCaseAndClampsIntoRange)
     }
 }
 
-TEST_F (PanelFixture, LabelEditorIsStyledAndSelectedWhenItOpens)
+TEST_F (ShownPanelFixture, LabelEditorIsStyledAndSelectedWhenItOpens)
 {
     auto& label = Access::label (panel, alias);
     label.showEditor();
@@ -137,7 +141,7 @@ TEST_F (PanelFixture, LabelEditorIsStyledAndSelectedWhenItOpens)
 // The framework selects the text of a new editor itself and leaves it left-aligned: what
 // the label adds shows on an editor that lost its style after opening, and on one that
 // opens without the show callback.
-TEST_F (PanelFixture, ShowCallbackRestylesTheOpenEditorAndANewEditorIsCentred)
+TEST_F (ShownPanelFixture, ShowCallbackRestylesTheOpenEditorAndANewEditorIsCentred)
 {
     auto& label = Access::label (panel, drive);
     label.showEditor();
@@ -176,7 +180,7 @@ TEST_F (PanelFixture, ShowCallbackRestylesTheOpenEditorAndANewEditorIsCentred)
     label.hideEditor (true);
 }
 
-TEST_F (PanelFixture, OpenEditorIsNotOverwrittenByKnobChanges)
+TEST_F (ShownPanelFixture, OpenEditorIsNotOverwrittenByKnobChanges)
 {
     auto& label = Access::label (panel, mix);
     label.showEditor();
@@ -197,7 +201,7 @@ TEST_F (PanelFixture, OpenEditorIsNotOverwrittenByKnobChanges)
 
 // The host moves the knob while its label is open; however the editor closes without
 // applying, the label shows the value the knob has now, at once and without a tick.
-TEST_F (PanelFixture, EditorClosedWithoutApplyingShowsTheKnobsValueAtOnce)
+TEST_F (ShownPanelFixture, EditorClosedWithoutApplyingShowsTheKnobsValueAtOnce)
 {
     struct Row
     {

@@ -157,6 +157,45 @@ TEST (WaveformDisplay, InstantsAreEvenWithoutJitterAndAPatternPerCharacterWithIt
     EXPECT_EQ (detail::sampleInstants (detail::maxDisplaySteps, 1.0f, 0).t[detail::maxDisplaySteps], 1.0f);
 }
 
+// The hash, worked by hand in single precision (the sine of the single-precision argument;
+// 43758.5453 is held as 43758.546875), for two settings:
+//
+// 3 steps, jitter 1, CLEAN: seed = 1 x 37.719. For i = 1, 2, 3 the argument i x 12.9898 + seed
+// is 50.7088, 63.6986, 76.6884; the sine 0.42893982, 0.76222771, 0.96088398; h = 18769.783,
+// 33353.977, 42046.887; r = 2 frac(h) - 1 = 0.566406, 0.953125, 0.773438; the steps
+// 1 + 0.62 r = 1.351172, 1.590937, 1.479531 add up to 4.421640: t = 0.305582, 0.665389, 1.
+//
+// 4 steps, jitter 0.5, BROKEN: seed = 6 x 37.719 = 226.314. The arguments 239.3038, 252.2936,
+// 265.2834, 278.2732; the sine 0.51651508, 0.82273012, 0.98363489, 0.97079492; h = 22601.949,
+// 36001.477, 43042.434, 42480.574; r = 0.898438, -0.046875, -0.132813, 0.148438; the steps
+// 1 + 0.31 r = 1.278516, 0.985469, 0.958828, 1.046016 add up to 4.268828: t = 0.299500,
+// 0.530353, 0.754964, 1.
+TEST (WaveformDisplay, JitteredInstantsAreTheHashWorkedByHand)
+{
+    struct Row
+    {
+        int steps;
+        float jitter;
+        int character;
+        std::vector<float> t;
+    };
+
+    const Row rows[] = {
+        { 3, 1.0f, 0, { 0.0f, 0.305582f, 0.665389f, 1.0f } },
+        { 4, 0.5f, 5, { 0.0f, 0.299500f, 0.530353f, 0.754964f, 1.0f } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.steps) + " steps, character " + juce::String (row.character));
+        const auto instants = detail::sampleInstants (row.steps, row.jitter, row.character);
+        ASSERT_EQ (instants.steps, row.steps);
+
+        for (size_t i = 0; i < row.t.size(); ++i)
+            EXPECT_NEAR (instants.t[i], row.t[i], 2.0e-6f) << "t[" << i << "]";
+    }
+}
+
 TEST_F (DisplayAt1136, StaircaseAndReferenceAtTheDefaults)
 {
     const auto a = area();
@@ -253,12 +292,25 @@ TEST_F (DisplayAt1136, TracesFollowTheKnobsAndNotTheCharacterWithoutJitter)
 {
     const auto defaults = strokes();
 
-    Access::knob (panel, rate).setValue (250.0, juce::dontSendNotification);
-    EXPECT_FLOAT_EQ (value (processor, "rate"), 12000.0f);
-    const auto moved = strokes();
-    EXPECT_NE (moved[2].path, defaults[2].path);
+    // All three knobs away from their parameters (12 bits, 12000 Hz, no jitter): 5 bits,
+    // 3000 Hz (3000 / 440 = 6.8, so 7 steps) and 60 % jitter.
+    Access::knob (panel, bits).setValue (5.0, juce::dontSendNotification);
+    Access::knob (panel, rate).setValue (3000.0, juce::dontSendNotification);
+    Access::knob (panel, jitter).setValue (60.0, juce::dontSendNotification);
+    ASSERT_EQ (value (processor, "bits"), 12.0f);
+    ASSERT_EQ (value (processor, "rate"), 12000.0f);
+    ASSERT_EQ (value (processor, "jitter"), 0.0f);
 
+    juce::Path staircase, expected;
+    detail::addStaircase (staircase, area(), detail::sampleInstants (7, 0.6f, 0), 5);
+    juce::PathStrokeType (panel.scaledSize (1.85f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+        .createStrokedPath (expected, staircase);
+    EXPECT_TRUE (strokes()[2].path == expected);
+
+    Access::knob (panel, bits).setValue (12.0, juce::dontSendNotification);
     Access::knob (panel, rate).setValue (12000.0, juce::dontSendNotification);
+    Access::knob (panel, jitter).setValue (0.0, juce::dontSendNotification);
+    EXPECT_TRUE (strokes()[2].path == defaults[2].path);
 
     for (float character : { 1.0f, 5.0f })
     {

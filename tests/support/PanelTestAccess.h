@@ -17,6 +17,10 @@ struct QLXGUITestAccess
     static const juce::Image& backgroundImage (QLXGUI& g) { return g.backgroundImage; }
     static double& lastKnobValue (QLXGUI& g, int i) { return g.lastKnobValues[i]; }
     static const std::array<juce::Colour, 17>& palette (QLXGUI& g) { return g.palette; }
+    static bool isPowered (const juce::AudioProcessorValueTreeState& state, std::atomic<float>* rawPower)
+    {
+        return QLXGUI::isPowered (state, rawPower);
+    }
 };
 
 namespace paneltest
