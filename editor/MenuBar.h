@@ -92,6 +92,7 @@ private:
     void performRedo();
 
     juce::PopupMenu buildSettingsMenu();
+    juce::PopupMenu::Options settingsMenuOptions();
     void handleSettingsMenuResult (int itemId);
 
     // The names a preset menu was built from, index by index: its items carry only indices,
