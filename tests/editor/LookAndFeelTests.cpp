@@ -229,12 +229,14 @@ TEST (DialogLookAndFeel, DrawsAGradientBoxWithALightOutlineAndTheTextBlockATenth
     const juce::Point<float> blockTopLeft (area.getX() + (area.getWidth() - looks.layout.getWidth()) / 2.0f,
                                            area.getY() + 0.1f * area.getHeight());
 
+    size_t misplaced = 0;
+
     for (size_t i = 0; i < atOrigin.glyphOrigins.size(); ++i)
-    {
-        const auto offset = inBox.glyphOrigins[i] - atOrigin.glyphOrigins[i];
-        EXPECT_NEAR (offset.x, blockTopLeft.x, 1.0e-3f) << "glyph " << i;
-        EXPECT_NEAR (offset.y, blockTopLeft.y, 1.0e-3f) << "glyph " << i;
-    }
+        if (inBox.glyphOrigins[i].getDistanceFrom (atOrigin.glyphOrigins[i] + blockTopLeft) > 1.0e-3f)
+            ++misplaced;
+
+    EXPECT_EQ (misplaced, 0u) << "the block starts at " << (inBox.glyphOrigins[0] - atOrigin.glyphOrigins[0]).toString()
+                              << ", not at " << blockTopLeft.toString();
 
     dialog.setLookAndFeel (nullptr);
 }
