@@ -6,7 +6,7 @@ void UserPreferences::setAppData (const AppData& newAppData)
     appData = newAppData;
     appProperties.setStorageParameters (storageOptions (appData));
     configured = true;
-    seenFile.reset(); // a new settings object reads its file afresh
+    seenFile.reset(); // nothing of this file read yet
 }
 
 juce::PropertiesFile::Options UserPreferences::storageOptions (const AppData& data)
