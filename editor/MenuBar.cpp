@@ -261,4 +261,5 @@ void MenuBar::dismissOpenMenusAndDialogs()
 
     openMenus.clear();
     openDialogs.clear();
+    messageClosers.clear();
 }

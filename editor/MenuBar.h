@@ -92,6 +92,7 @@ private:
     void performRedo();
 
     juce::PopupMenu buildSettingsMenu();
+    juce::PopupMenu::Options settingsMenuOptions();
     void handleSettingsMenuResult (int itemId);
 
     // The names a preset menu was built from, index by index: its items carry only indices,
@@ -145,6 +146,22 @@ private:
     void trackDialog (juce::AlertWindow& dialog);
     void dismissOpenMenusAndDialogs();
 
+    // Ends a success message with result 0 once its time is up, unless it was closed before.
+    // The bar owns these, so no close is left pending once the bar is gone.
+    class MessageCloser : private juce::Timer
+    {
+    public:
+        MessageCloser (juce::AlertWindow& message, int lifetimeMs);
+        ~MessageCloser() override;
+
+        bool isFinished() const noexcept { return message == nullptr || ! isTimerRunning(); }
+
+    private:
+        void timerCallback() override;
+
+        juce::Component::SafePointer<juce::AlertWindow> message;
+    };
+
     //==============================================================================
     PresettableProcessor* presettableProcessor = nullptr;
     UserPreferences userPreferences;
@@ -167,6 +184,7 @@ private:
 
     std::vector<juce::Component::SafePointer<juce::Component>> openMenus;
     std::vector<juce::Component::SafePointer<juce::AlertWindow>> openDialogs;
+    std::vector<std::unique_ptr<MessageCloser>> messageClosers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MenuBar)
 };

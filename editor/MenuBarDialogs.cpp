@@ -128,16 +128,29 @@ void MenuBar::showSuccessMessage (const juce::String& title, const juce::String&
     auto dialog = createDialog (title, message, juce::MessageBoxIconType::NoIcon);
     dialog->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
 
-    juce::Component::SafePointer<juce::AlertWindow> safeDialog (dialog.get());
-    runDialog (*dialog.release(), nullptr, true);
+    auto& shown = *dialog.release();
+    runDialog (shown, nullptr, true);
+
+    messageClosers.erase (std::remove_if (messageClosers.begin(), messageClosers.end(),
+                                          [] (const auto& closer) { return closer->isFinished(); }),
+                          messageClosers.end());
+    messageClosers.push_back (std::make_unique<MessageCloser> (shown, successMessageLifetimeMs));
+}
+
+MenuBar::MessageCloser::MessageCloser (juce::AlertWindow& messageToClose, int lifetimeMs) : message (&messageToClose)
+{
+    startTimer (lifetimeMs);
+}
+
+MenuBar::MessageCloser::~MessageCloser() { stopTimer(); }
+
+void MenuBar::MessageCloser::timerCallback()
+{
+    stopTimer();
 
     // A message already closed with OK is gone, or no longer modal, by then.
-    juce::Timer::callAfterDelay (successMessageLifetimeMs,
-                                 [safeDialog]
-                                 {
-                                     if (safeDialog != nullptr && safeDialog->isCurrentlyModal (false))
-                                         safeDialog->exitModalState (0);
-                                 });
+    if (message != nullptr && message->isCurrentlyModal (false))
+        message->exitModalState (0);
 }
 
 void MenuBar::showOverwriteDialog (const juce::String& name, std::function<void (MenuBar&)> onConfirmed)

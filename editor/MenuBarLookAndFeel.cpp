@@ -23,6 +23,10 @@ void MenuBarLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, 
     const auto w = std::max (width - 2, 0), h = std::max (height - 2, 0);
     const juce::Rectangle<int> r (1, 1, w, h);
 
+    // The framework fills an opaque menu window white first; the panel starts one pixel in.
+    g.setColour (menuTopColour);
+    g.fillRect (0, 0, width, height);
+
     g.setGradientFill (juce::ColourGradient::vertical (menuTopColour, 0.0f, menuBottomColour, (float) height));
     g.fillRect (r);
     g.setColour (outerOutlineColour);

@@ -65,21 +65,24 @@ juce::PopupMenu MenuBar::buildSettingsMenu()
     return menu;
 }
 
+juce::PopupMenu::Options MenuBar::settingsMenuOptions()
+{
+    const auto height = (float) getHeight();
+
+    return juce::PopupMenu::Options()
+        .withTargetComponent (&settingsButton)
+        .withMinimumWidth (detail::roundHalfAway (std::max (2.8f * height, 130.0f)))
+        .withStandardItemHeight (menuLookAndFeel.itemHeight);
+}
+
 void MenuBar::showSettingsMenu()
 {
     if (onGuiScalePresetChanged == nullptr)
         return;
 
     applyMenuMetrics();
-    auto menu = buildSettingsMenu();
-    const auto height = (float) getHeight();
 
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (&settingsButton)
-                             .withMinimumWidth (detail::roundHalfAway (std::max (2.8f * height, 130.0f)))
-                             .withStandardItemHeight (menuLookAndFeel.itemHeight);
-
-    showTrackedMenu (std::move (menu), options,
+    showTrackedMenu (buildSettingsMenu(), settingsMenuOptions(),
                      [safeThis = juce::Component::SafePointer<MenuBar> (this)] (int itemId)
                      {
                          if (safeThis != nullptr)

@@ -6,6 +6,7 @@ void UserPreferences::setAppData (const AppData& newAppData)
     appData = newAppData;
     appProperties.setStorageParameters (storageOptions (appData));
     configured = true;
+    seenFile.reset(); // nothing of this file read yet
 }
 
 juce::PropertiesFile::Options UserPreferences::storageOptions (const AppData& data)
@@ -42,6 +43,16 @@ juce::String UserPreferences::sanitizeGuiScalePreset (const juce::String& text) 
     return "100";
 }
 
+juce::MemoryBlock UserPreferences::bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (file.existsAsFile())
+        file.loadFileAsData (bytes);
+
+    return bytes;
+}
+
 juce::PropertiesFile* UserPreferences::getUserSettings() const
 {
     if (! configured)
@@ -49,12 +60,36 @@ juce::PropertiesFile* UserPreferences::getUserSettings() const
 
     auto* settings = appProperties.getUserSettings();
 
-    // Another plug-in window may have written the file since; every change here is saved at
-    // once, so nothing unsaved is lost by reading it again.
     if (settings != nullptr)
-        settings->reload();
+        readAgainIfChangedOnDisk (*settings);
 
     return settings;
+}
+
+void UserPreferences::readAgainIfChangedOnDisk (juce::PropertiesFile& settings) const
+{
+    // Another plug-in window may have written the file since. A value set here that could not be
+    // written stays in memory until then: reading the unchanged file again would undo it.
+    auto onDisk = bytesOf (settings.getFile());
+
+    if (seenFile.has_value() && *seenFile == onDisk)
+        return;
+
+    settings.reload();
+    seenFile = std::move (onDisk);
+}
+
+void UserPreferences::store (const char* key, const juce::var& value)
+{
+    if (auto* settings = getUserSettings())
+    {
+        settings->setValue (key, value);
+
+        // Only a file this instance wrote counts as seen; after a failed write the file on disk
+        // is still the one read last.
+        if (settings->saveIfNeeded())
+            seenFile = bytesOf (settings->getFile());
+    }
 }
 
 bool UserPreferences::isGuiScaleAutoSaveEnabled() const
@@ -67,18 +102,7 @@ bool UserPreferences::isGuiScaleAutoSaveEnabled() const
 
 void UserPreferences::saveDefaultGuiScalePreset (const juce::String& text)
 {
-    if (auto* settings = getUserSettings())
-    {
-        settings->setValue (defaultGuiScalePresetKey, sanitizeGuiScalePreset (text));
-        settings->saveIfNeeded();
-    }
+    store (defaultGuiScalePresetKey, sanitizeGuiScalePreset (text));
 }
 
-void UserPreferences::saveGuiScaleAutoSaveEnabled (bool enabled)
-{
-    if (auto* settings = getUserSettings())
-    {
-        settings->setValue (guiScaleAutoSaveEnabledKey, enabled);
-        settings->saveIfNeeded();
-    }
-}
+void UserPreferences::saveGuiScaleAutoSaveEnabled (bool enabled) { store (guiScaleAutoSaveEnabledKey, enabled); }

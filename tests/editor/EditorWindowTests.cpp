@@ -1,6 +1,7 @@
 // The editor in real windows under Xvfb, driven with the X server's own pointer.
 
 #include "EditorWindowSupport.h"
+#include "MenuRenderChecks.h"
 #include "panel/PanelTestSupport.h"
 
 #include <cmath>
@@ -9,6 +10,30 @@ using namespace editortest;
 
 namespace
 {
+// The strip of a "Make Default" item where its checkbox sits, in its menu window: from 16 pixels
+// in, as wide as the box can be (0.52 of the item's inner height), which ends before the label.
+juce::Rectangle<int> checkboxColumnOf (juce::Component& item)
+{
+    const auto bounds = item.getBounds();
+    const auto side = (int) std::ceil (0.52f * (float) (bounds.getHeight() - 2));
+    return { bounds.getX() + 16, bounds.getY(), side + 1, bounds.getHeight() };
+}
+
+int brightestIn (const juce::Image& render, juce::Rectangle<int> area)
+{
+    int brightest = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            brightest = std::max (brightest, (int) render.getPixelAt (x, y).getRed());
+
+    return brightest;
+}
+
+// The tick is drawn near white; the box's outline, ticked or not, and the highlight stay far
+// darker in the red channel.
+bool showsTickIn (const juce::Image& render, juce::Rectangle<int> area) { return brightestIn (render, area) >= 0xd0; }
+
 // The same two seconds of a sine through the chain, from the same starting state.
 std::vector<float> renderSound (QLXAudioProcessor& p)
 {
@@ -81,7 +106,10 @@ TEST_F (EditorWindow, SettingsMenuOpensFromTheGearAndPicking150PercentResizesThe
 
     const auto itemHeight = BarAccess::menuLookAndFeel (bar).itemHeight;
     EXPECT_EQ (menuItemTitled (*menu, "150%")->getHeight(), itemHeight);
-    guitest::saveArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "settings-menu.png");
+    EXPECT_GE (menu->getWidth(), BarAccess::settingsMenuOptions (bar).getMinimumWidth());
+    const auto render = menu->createComponentSnapshot (menu->getLocalBounds());
+    guitest::saveArtefact (render, "settings-menu.png");
+    expectDarkEdge (render, "the settings menu");
 
     chooseFromMenuOpenedBy (pointer, bar, BarAccess::settingsButton (bar), "150%");
 
@@ -107,16 +135,35 @@ TEST_F (EditorWindow, MakeDefaultReopensTheMenuWithItsTick)
     auto& bar = shown.bar();
 
     juce::Component::SafePointer<juce::Component> menu;
+    juce::Image renderBefore;
     chooseFromMenu (pointer, bar, "Make Default",
                     [&]
                     {
                         bar.showSettingsMenu();
                         waitForMenu (bar);
                         menu = menuWindowsOf (bar).empty() ? nullptr : menuWindowsOf (bar).front();
+
+                        if (menu != nullptr)
+                            renderBefore = menu->createComponentSnapshot (menu->getLocalBounds());
                     });
 
     ASSERT_TRUE (pumpUntil ([&] { return BarAccess::userPreferences (bar).isGuiScaleAutoSaveEnabled(); }));
-    EXPECT_TRUE (pumpUntil ([&] { return menu == nullptr && menuWindowsOf (bar).size() == 1; })); // reopened
+    ASSERT_TRUE (pumpUntil ([&] { return menu == nullptr && menuWindowsOf (bar).size() == 1; })); // reopened
+    auto& reopened = *menuWindowsOf (bar).front();
+    const auto renderAfter = reopened.createComponentSnapshot (reopened.getLocalBounds());
+    guitest::saveArtefact (renderAfter, "settings-menu-make-default.png");
+
+    // The item reads as ticked, and its box now shows the near-white tick it did not show before.
+    ASSERT_TRUE (renderBefore.isValid());
+    auto* item = menuItemTitled (reopened, "Make Default");
+    ASSERT_NE (item, nullptr);
+    ASSERT_NE (item->getAccessibilityHandler(), nullptr);
+    EXPECT_TRUE (item->getAccessibilityHandler()->getCurrentState().isChecked());
+
+    const auto box = checkboxColumnOf (*item);
+    EXPECT_FALSE (showsTickIn (renderBefore, box)) << "before: " << brightestIn (renderBefore, box);
+    EXPECT_TRUE (showsTickIn (renderAfter, box)) << "after: " << brightestIn (renderAfter, box);
+
     EXPECT_EQ (BarAccess::userPreferences (bar).getUserSettings()->getValue ("defaultGuiScalePreset"), "100");
 }
 

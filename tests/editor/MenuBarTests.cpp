@@ -114,21 +114,62 @@ TEST_F (BarWithFake, PresetButtonShowsTheDisplayNameWithinOneTick)
     }
 }
 
+// Before a processor is set, and after it is taken away again: the buttons call nothing and
+// open nothing, Undo and Redo stay disabled and the preset button shows the fallback.
 TEST (MenuBar, WithoutAProcessorTheButtonsAreInertAndUndoRedoDisabled)
 {
+    FakePresettable former;
+    former.displayName = "Lead";
+    former.userNames = { "Lead" };
+    former.currentIsUser = true;
+    former.undoable = former.redoable = true;
+
     MenuBar bar;
     bar.setSize (800, 50);
-    BarAccess::tick (bar);
+    auto& undo = BarAccess::undoButton (bar);
+    auto& redo = BarAccess::redoButton (bar);
 
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets" + presetCaptionArrow);
-    EXPECT_EQ (ButtonAccess::caption (BarAccess::saveButton (bar)), "Save");
-
-    for (auto* button : { &BarAccess::undoButton (bar), &BarAccess::redoButton (bar) })
+    const auto clickEveryButton = [&]
     {
-        EXPECT_TRUE (button->isVisible());
-        EXPECT_FALSE (button->isEnabled());
-        button->onClick(); // nothing to call, nothing happens
-    }
+        auto& modal = *juce::ModalComponentManager::getInstance();
+        auto& desktop = juce::Desktop::getInstance();
+        const int modalBefore = modal.getNumModalComponents();
+        const int windowsBefore = desktop.getNumComponents();
+
+        for (auto* button : { &undo, &redo, &BarAccess::presetButton (bar), &BarAccess::saveButton (bar) })
+            button->onClick();
+
+        guitest::pumpMessages (50); // anything asynchronous would come now
+        EXPECT_EQ (modal.getNumModalComponents(), modalBefore);
+        EXPECT_EQ (desktop.getNumComponents(), windowsBefore);
+        EXPECT_TRUE (BarAccess::openDialogs (bar).empty());
+    };
+
+    const auto expectInert = [&] (const char* when)
+    {
+        SCOPED_TRACE (when);
+        BarAccess::tick (bar);
+        EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets" + presetCaptionArrow);
+        EXPECT_EQ (ButtonAccess::caption (BarAccess::saveButton (bar)), "Save");
+        EXPECT_TRUE (undo.isVisible() && redo.isVisible());
+        EXPECT_FALSE (undo.isEnabled());
+        EXPECT_FALSE (redo.isEnabled());
+
+        clickEveryButton();
+        EXPECT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Presets" + presetCaptionArrow);
+    };
+
+    expectInert ("before a processor was set");
+
+    bar.setProcessor (&former);
+    ASSERT_TRUE (undo.isEnabled() && redo.isEnabled());
+    ASSERT_EQ (ButtonAccess::caption (BarAccess::presetButton (bar)), "Lead" + presetCaptionArrow);
+
+    bar.setProcessor (nullptr);
+    expectInert ("after the processor was taken away");
+    EXPECT_EQ (former.undos, 0);
+    EXPECT_EQ (former.redos, 0);
+    EXPECT_TRUE (former.calls.isEmpty());
 }
 
 TEST_F (BarWithFake, UndoAndRedoFollowTheProcessorWithinOneTickAndCallIt)

@@ -25,7 +25,26 @@ std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
     return items;
 }
 
-// A configured menu bar whose scale choices are recorded instead of resizing a window.
+// Whether the settings menu the bar would open now shows "Make Default" ticked.
+bool makeDefaultTicked (MenuBar& bar)
+{
+    for (const auto& item : itemsOf (BarAccess::buildSettingsMenu (bar)))
+        if (item.id == 920007)
+            return item.ticked;
+
+    ADD_FAILURE() << "no Make Default in the settings menu";
+    return false;
+}
+
+// A menu bar configured as the editor configures it, with its scale choices recorded instead of
+// resizing a window.
+void configureLikeTheEditor (MenuBar& bar, std::vector<Scale>& chosen)
+{
+    bar.setSize (800, 50);
+    bar.setAppData (productAppData());
+    bar.setOnGuiScalePresetChanged ([&chosen] (Scale s) { chosen.push_back (s); });
+}
+
 struct SettingsMenu : CleanPreferences
 {
     MenuBar bar;
@@ -34,9 +53,7 @@ struct SettingsMenu : CleanPreferences
     void SetUp() override
     {
         CleanPreferences::SetUp();
-        bar.setSize (800, 50);
-        bar.setAppData (productAppData());
-        bar.setOnGuiScalePresetChanged ([this] (Scale s) { chosen.push_back (s); });
+        configureLikeTheEditor (bar, chosen);
     }
 
     juce::String storedDefault()
@@ -203,6 +220,23 @@ TEST_F (SettingsMenu, ChoosingAScaleCallsTheEditorAndStoresItOnlyWithMakeDefault
     EXPECT_EQ (storedDefault(), "75");
 }
 
+TEST_F (SettingsMenu, OpensAtTheGearWithWidthAndItemHeightFromTheBarHeight)
+{
+    const struct
+    {
+        int barHeight, minimumWidth, itemHeight;
+    } cases[] = { { 50, 140, 17 }, { 40, 130, 13 }, { 100, 280, 33 }, { 74, 207, 24 } };
+
+    for (const auto& c : cases)
+    {
+        bar.setSize (1136, c.barHeight);
+        const auto options = BarAccess::settingsMenuOptions (bar);
+        EXPECT_EQ (options.getMinimumWidth(), c.minimumWidth) << c.barHeight;
+        EXPECT_EQ (options.getStandardItemHeight(), c.itemHeight) << c.barHeight;
+        EXPECT_EQ (options.getTargetComponent(), &BarAccess::settingsButton (bar));
+    }
+}
+
 TEST (SettingsMenuWithoutHandler, ShowsNothing)
 {
     MenuBar bar;
@@ -238,14 +272,6 @@ TEST_F (CleanPreferences, MakeDefaultOnAndOffAcrossTwoEditorWindows)
 
     // The second window, open all along, sees the switch on; it turns it off there, and the
     // default stays 75 %.
-    const auto makeDefaultTicked = [] (MenuBar& bar)
-    {
-        for (const auto& item : itemsOf (BarAccess::buildSettingsMenu (bar)))
-            if (item.id == 920007)
-                return item.ticked;
-        return false;
-    };
-
     EXPECT_TRUE (makeDefaultTicked (barB));
     BarAccess::settingsMenuResult (barB, 920007);
     EXPECT_FALSE (makeDefaultTicked (barB));
@@ -256,4 +282,55 @@ TEST_F (CleanPreferences, MakeDefaultOnAndOffAcrossTwoEditorWindows)
         QLXAudioProcessor fourth;
         EXPECT_EQ (EditorAccess::guiScalePreset (*openEditor (fourth)), Scale::percent75);
     }
+}
+
+// A preferences file that cannot be written: the switch and the scale still act in this editor
+// as the user set them, and the file is left as it was.
+TEST_F (SettingsMenu, WithAFileThatCannotBeWrittenMakeDefaultStillTicksAndTheScaleStillCounts)
+{
+    writePreferences ("100", false);
+    const auto fileBefore = preferencesFile().loadFileAsString();
+    UserPreferencesTestAccess::refuseWrites (BarAccess::userPreferences (bar));
+
+    BarAccess::settingsMenuResult (bar, 920004); // 125 %, while the switch is off
+    BarAccess::settingsMenuResult (bar, 920007); // on: 125 % becomes the default
+    EXPECT_TRUE (makeDefaultTicked (bar));
+    EXPECT_EQ (bar.getSavedDefaultGuiScalePreset(), Scale::percent125);
+
+    BarAccess::settingsMenuResult (bar, 920002); // 75 %, with the switch on
+    EXPECT_TRUE (makeDefaultTicked (bar));
+    EXPECT_EQ (bar.getSavedDefaultGuiScalePreset(), Scale::percent75);
+
+    BarAccess::settingsMenuResult (bar, 920007); // off again
+    EXPECT_FALSE (makeDefaultTicked (bar));
+    EXPECT_EQ (bar.getSavedDefaultGuiScalePreset(), Scale::percent75);
+
+    EXPECT_EQ (preferencesFile().loadFileAsString(), fileBefore);
+}
+
+// Two editors open at once agree on the file's values as soon as one of them has written it,
+// also when the other could not write its own change.
+TEST_F (CleanPreferences, AnEditorThatCouldNotWriteFollowsTheFileOnceAnotherEditorWritesIt)
+{
+    writePreferences ("100", false);
+
+    MenuBar refused, writer;
+    std::vector<Scale> chosenInRefused, chosenInWriter;
+    configureLikeTheEditor (refused, chosenInRefused);
+    configureLikeTheEditor (writer, chosenInWriter);
+    UserPreferencesTestAccess::refuseWrites (BarAccess::userPreferences (refused));
+
+    BarAccess::settingsMenuResult (refused, 920007); // on here only: the file still says off
+    EXPECT_TRUE (makeDefaultTicked (refused));
+    EXPECT_FALSE (makeDefaultTicked (writer));
+
+    BarAccess::settingsMenuResult (writer, 920005); // 150 %, while the switch is off there
+    BarAccess::settingsMenuResult (writer, 920007); // on: 150 % written as the default
+    EXPECT_TRUE (makeDefaultTicked (refused));
+    EXPECT_EQ (refused.getSavedDefaultGuiScalePreset(), Scale::percent150);
+
+    BarAccess::settingsMenuResult (writer, 920007); // off, written
+    EXPECT_FALSE (makeDefaultTicked (refused));
+    EXPECT_FALSE (makeDefaultTicked (writer));
+    EXPECT_EQ (refused.getSavedDefaultGuiScalePreset(), Scale::percent150);
 }

@@ -94,6 +94,31 @@ TEST (PresetMenu, ThePresetInUseIsBoldAfterAnEditAndNothingIsWhileAUserPresetIsI
     EXPECT_TRUE (boldItems (BarAccess::buildPresetMenu (bar).menu).isEmpty());
 }
 
+// The user presets as the user reads a list: in alphabetical order whatever their letter case,
+// and each submenu acting on the preset it names.
+TEST (PresetMenu, UserPresetsAreListedAlphabeticallyIgnoringLetterCase)
+{
+    QLXAudioProcessor processor;
+
+    for (const auto* stem : { "beta", "Alpha", "gamma", "Delta" })
+        writePresetFile (processor, stem, stem);
+
+    MenuBar bar;
+    bar.setSize (1136, 74);
+    bar.setProcessor (&processor);
+
+    const auto lines = describe (BarAccess::buildPresetMenu (bar).menu);
+    ASSERT_GE (lines.size(), 4u);
+    EXPECT_EQ (Lines (lines.end() - 4, lines.end()), (Lines { "submenu Alpha: 2000 Load, 5000 Rename, 8000 Delete",
+                                                              "submenu beta: 2001 Load, 5001 Rename, 8001 Delete",
+                                                              "submenu Delta: 2002 Load, 5002 Rename, 8002 Delete",
+                                                              "submenu gamma: 2003 Load, 5003 Rename, 8003 Delete" }));
+
+    BarAccess::presetMenuResult (bar, 2001, BarAccess::buildPresetMenu (bar).shown);
+    EXPECT_EQ (processor.getCurrentPresetName(), "beta");
+    EXPECT_TRUE (processor.isCurrentPresetUser());
+}
+
 TEST_F (PresetMenuOnFake, OpensAtThePresetButtonWithWidthAndItemHeightFromTheBarHeight)
 {
     const struct

@@ -2,6 +2,7 @@
 // own pointer and keyboard.
 
 #include "EditorWindowSupport.h"
+#include "MenuRenderChecks.h"
 #include "PresetTestSupport.h"
 #include "panel/PanelTestSupport.h"
 
@@ -55,9 +56,9 @@ juce::Component* submenuWindowOf (MenuBar& bar, juce::Component& menuWindow, con
     return nullptr;
 }
 
-// Clicks the preset button, rests on a user preset's entry until its submenu opens and clicks
-// one of the submenu's items; starts again when the framework closed the menu on its own.
-void chooseFromSubmenu (Pointer& pointer, ShownEditor& shown, const juce::String& preset, const juce::String& title)
+// Clicks the preset button and rests on a user preset's entry until its submenu opens; starts
+// again when the framework closed the menu on its own. Null when it never opened.
+juce::Component* openSubmenu (Pointer& pointer, ShownEditor& shown, const juce::String& preset)
 {
     auto& bar = shown.bar();
 
@@ -70,11 +71,20 @@ void chooseFromSubmenu (Pointer& pointer, ShownEditor& shown, const juce::String
         if (! waitForMenu (bar))
             continue;
 
-        auto* submenu = submenuWindowOf (bar, *menuWindowsOf (bar).front(), preset, pointer);
-
-        if (submenu != nullptr && clickMenuItem (pointer, submenu, title))
-            return;
+        if (auto* submenu = submenuWindowOf (bar, *menuWindowsOf (bar).front(), preset, pointer))
+            return submenu;
     }
+
+    return nullptr;
+}
+
+// Opens a user preset's submenu and clicks one of its items.
+void chooseFromSubmenu (Pointer& pointer, ShownEditor& shown, const juce::String& preset, const juce::String& title)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (auto* submenu = openSubmenu (pointer, shown, preset);
+            submenu != nullptr && clickMenuItem (pointer, submenu, title))
+            return;
 
     FAIL() << "the menu kept closing before " << preset << " / " << title << " could be clicked";
 }
@@ -133,15 +143,27 @@ TEST_F (EditorWindow, PresetMenuOpensOnAClickAndAFactoryPresetMovesTheKnobsUntil
     ASSERT_NE (menuItemTitled (*menu, "Broken Clock"), nullptr);
     EXPECT_EQ (menuItemTitled (*menu, "Broken Clock")->getHeight(), itemHeight);
     EXPECT_GE (menu->getWidth(), BarAccess::presetMenuOptions (bar).getMinimumWidth());
-    guitest::saveArtefact (menu->createComponentSnapshot (menu->getLocalBounds()), "preset-menu.png");
+    const auto render = menu->createComponentSnapshot (menu->getLocalBounds());
+    guitest::saveArtefact (render, "preset-menu.png");
+    expectDarkEdge (render, "the preset menu");
 
-    if (auto* submenu = submenuWindowOf (bar, *menu, "Lead", pointer))
+    auto* submenu = submenuWindowOf (bar, *menu, "Lead", pointer);
+
+    if (submenu == nullptr) // the framework closed the menu on its own: open it again
+        submenu = openSubmenu (pointer, shown, "Lead");
+
+    ASSERT_NE (submenu, nullptr) << "the submenu of Lead never opened";
+
+    for (auto* title : { "Load", "Rename", "Delete" })
     {
-        for (auto* title : { "Load", "Rename", "Delete" })
-            EXPECT_EQ (menuItemTitled (*submenu, title)->getHeight(), itemHeight) << title;
-
-        guitest::saveArtefact (submenu->createComponentSnapshot (submenu->getLocalBounds()), "preset-submenu.png");
+        auto* item = menuItemTitled (*submenu, title);
+        ASSERT_NE (item, nullptr) << title;
+        EXPECT_EQ (item->getHeight(), itemHeight) << title;
     }
+
+    const auto submenuRender = submenu->createComponentSnapshot (submenu->getLocalBounds());
+    guitest::saveArtefact (submenuRender, "preset-submenu.png");
+    expectDarkEdge (submenuRender, "the submenu of a user preset");
 
     closeMenus (bar);
     chooseFromMenuOpenedBy (pointer, bar, presetButton, "Broken Clock");

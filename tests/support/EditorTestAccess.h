@@ -39,6 +39,7 @@ struct MenuBarTestAccess
 
     static void tick (M& m) { m.timerCallback(); }
     static juce::PopupMenu buildSettingsMenu (M& m) { return m.buildSettingsMenu(); }
+    static juce::PopupMenu::Options settingsMenuOptions (M& m) { return m.settingsMenuOptions(); }
     static void settingsMenuResult (M& m, int itemId) { m.handleSettingsMenuResult (itemId); }
     static void trackDialog (M& m, juce::AlertWindow& w) { m.trackDialog (w); }
 
@@ -67,6 +68,20 @@ struct MenuBarTestAccess
                 open.push_back (window);
 
         return open;
+    }
+};
+
+struct UserPreferencesTestAccess
+{
+    // The same file, with every write refused from now on: a file the user may read but not
+    // write, whoever runs the tests.
+    static void refuseWrites (UserPreferences& p)
+    {
+        auto options = UserPreferences::storageOptions (p.appData);
+        options.doNotSave = true;
+        p.appProperties.closeFiles(); // new options apply to files opened after them
+        p.appProperties.setStorageParameters (options);
+        p.seenFile.reset();
     }
 };
 
