@@ -37,7 +37,10 @@ QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
 {
     setWantsKeyboardFocus (true);
 
-    backgroundImage = juce::ImageCache::getFromMemory (BinaryData::background_png, BinaryData::background_pngSize);
+    // Decoded here, not kept in the framework's image cache: the cache's clean-up timer still runs
+    // when a host unloads the plug-in soon after closing the editor, and the framework's shutdown
+    // then stops it from a thread that is no longer its message thread.
+    backgroundImage = juce::ImageFileFormat::loadFrom (BinaryData::background_png, BinaryData::background_pngSize);
 
     for (int i = 0; i < numKnobs; ++i)
     {
