@@ -34,8 +34,8 @@ int runTests (int argc, char** argv, const juce::File& home)
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);
     auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    listeners.Append (assertionFailures.makeTestListener().release()); // first in, last out: around the others
     listeners.Append (new FreshHomeForEachTest (home));
-    listeners.Append (assertionFailures.makeTestListener().release());
     return RUN_ALL_TESTS();
 }
 } // namespace
