@@ -11,3 +11,11 @@ set(QLX_JUCE_DEFINITIONS
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0)
+
+# The test programs fail every test that raises a JUCE assertion: in a Debug build with tests,
+# JUCE hands each assertion's line to the current logger (which a test program installs) instead
+# of printing it. Without a logger, as in a plug-in, the line is printed as before; Release
+# builds keep JUCE's default of no assertions at all.
+if(QLX_BUILD_TESTS)
+    list(APPEND QLX_JUCE_DEFINITIONS $<$<CONFIG:Debug>:JUCE_LOG_ASSERTIONS=1>)
+endif()

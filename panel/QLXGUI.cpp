@@ -33,11 +33,21 @@ constexpr int knobDragSensitivity = 190;
 } // namespace
 
 //==============================================================================
+// The background, decoded once for the panels open at the same time and gone with the last of
+// them. Not kept in the framework's image cache: the cache's clean-up timer still runs when a host
+// unloads the plug-in soon after closing the editor, and the framework's shutdown then stops it
+// from a thread that is no longer its message thread.
+struct QLXGUI::BackgroundArtwork
+{
+    const juce::Image image =
+        juce::ImageFileFormat::loadFrom (BinaryData::background_png, BinaryData::background_pngSize);
+};
+
 QLXGUI::QLXGUI (QLXAudioProcessor& processor) : audioProcessor (processor)
 {
     setWantsKeyboardFocus (true);
 
-    backgroundImage = juce::ImageCache::getFromMemory (BinaryData::background_png, BinaryData::background_pngSize);
+    backgroundImage = artwork->image;
 
     for (int i = 0; i < numKnobs; ++i)
     {

@@ -177,6 +177,8 @@ private:
                         juce::Rectangle<float> area, juce::Justification justification) const;
 
     //==============================================================================
+    struct BackgroundArtwork;
+    juce::SharedResourcePointer<BackgroundArtwork> artwork;
     juce::Image backgroundImage;
     QLXAudioProcessor& audioProcessor;
 

@@ -42,7 +42,7 @@ struct ShownEditor
     void bringToFront()
     {
         window->toFront (true);
-        pumpUntil ([this] { return window->getPeer() != nullptr && window->getPeer()->isFocused(); });
+        pumpUntil ([this] { return guitest::holdsKeyboardFocus (*window); });
     }
 
     MenuBar& bar() { return EditorAccess::menuBar (*editor); }
@@ -175,6 +175,7 @@ protected:
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
 
         ASSERT_TRUE (input.isAvailable()) << "needs the X server's XTEST extension";
+        ASSERT_TRUE (guitest::waitForWindowManager()) << "no window manager runs on the display";
         pointer.park();
         CleanPreferences::SetUp();
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
 #include <cmath>
 #include <functional>
@@ -293,6 +294,25 @@ namespace
 {
 using guitest::pumpMessages;
 
+// The framework's X11 embedding of a plug-in's view answers each resize of the view with a
+// callback that holds a plain pointer to the embedding; one delivered after the embedding is gone
+// crashes the host. So the embeddings let go of their views first (no callback is posted after
+// that) and the callbacks posted until then are delivered while the embeddings still exist.
+void releaseEmbeddedViews (juce::Component& editor)
+{
+    std::function<void (juce::Component&)> release = [&] (juce::Component& c)
+    {
+        if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (&c))
+            embedding->removeClient();
+
+        for (auto* child : c.getChildren())
+            release (*child);
+    };
+
+    release (editor);
+    EXPECT_TRUE (guitest::deliverMessagesPostedSoFar()) << "the message loop never got through its queue";
+}
+
 // The host's editor for an instance, shown in a desktop window as a host shows it.
 struct HostWindow
 {
@@ -310,6 +330,9 @@ struct HostWindow
 
     ~HostWindow()
     {
+        if (editor != nullptr)
+            releaseEmbeddedViews (*editor);
+
         if (window != nullptr)
             window->clearContentComponent();
 
@@ -324,6 +347,8 @@ void checkWindowSizeRoundTrip (const Loader& loader)
 {
     if (! guitest::hasDisplayVariable())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+
+    ASSERT_TRUE (guitest::waitForWindowManager()) << "no window manager runs on the display";
 
     juce::MemoryBlock state;
     juce::Rectangle<int> resized;

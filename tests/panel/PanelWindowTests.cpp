@@ -17,6 +17,7 @@ protected:
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
 
         ASSERT_TRUE (input.isAvailable()) << "needs the X server's XTEST extension";
+        ASSERT_TRUE (guitest::waitForWindowManager()) << "no window manager runs on the display";
         pointer.park();
 
         editor.reset (dynamic_cast<QLXAudioProcessorEditor*> (processor.createEditor()));

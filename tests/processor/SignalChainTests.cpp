@@ -9,6 +9,7 @@
 #include <vector>
 
 using Access = QLXAudioProcessorTestAccess;
+using qlxtest::putReadValue;
 using qlxtest::setPlain;
 
 namespace
@@ -294,7 +295,7 @@ TEST (SignalChain, ARateThatIsNotANumberDoesNotStopTheClock)
 {
     QLXAudioProcessor p;
     p.prepareToPlay (44100.0, 256);
-    p.valueTreeState.getParameter ("rate")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    putReadValue (p, "rate", std::numeric_limits<float>::quiet_NaN());
 
     for (int block = 0; block < 8; ++block)
     {
@@ -336,9 +337,10 @@ TEST (SignalChain, GainsStayFiniteWhenDriveOrOutputIsNotANumber)
         for (float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                            -std::numeric_limits<float>::infinity(), 6.0f })
         {
-            p.valueTreeState.getParameter (id)->setValueNotifyingHost (bad);
-            if (bad == 6.0f)
-                setPlain (p, id, 6.0f);
+            if (std::isfinite (bad))
+                setPlain (p, id, bad);
+            else
+                putReadValue (p, id, bad);
 
             // One-sample blocks, so every step of the ramps is looked at.
             for (int i = 0; i < 1500; ++i)

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -55,6 +56,15 @@ inline void pumpMessages (int milliseconds)
     pumpUntil ([] { return false; }, milliseconds);
 }
 
+// Delivers every message posted so far: the queue keeps its order, so they have all been
+// delivered once one posted now is. Says whether that happened in time.
+inline bool deliverMessagesPostedSoFar (int timeoutMilliseconds = 10000)
+{
+    auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+    return pumpUntil ([delivered] { return *delivered; }, timeoutMilliseconds);
+}
+
 // A component shown in a desktop window of its own, as a host shows a plug-in's editor. The
 // native window is made only once its size and place are final: one made at the default
 // size first can be mapped by a busy window manager at that size.
@@ -70,29 +80,61 @@ inline std::unique_ptr<juce::DocumentWindow> showInWindow (juce::Component& cont
     return window;
 }
 
-// The window manager maps, places, may resize and then focuses a window some time after it
-// is shown (later on a loaded machine). Positions are only taken once the window has the
-// keyboard focus and its screen bounds have stayed put for a while.
+// Whether a desktop window holds the keyboard focus: the X server's (its own window or one within
+// it, such as a plug-in's embedded view) and the framework's, which follows once it has seen the
+// server say so.
+inline bool holdsKeyboardFocus (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    return peer != nullptr && peer->isFocused() && juce::Process::isForegroundProcess();
+}
+
+// The window manager maps, places, may resize and then focuses a window some time after it is
+// shown (later on a loaded machine). The framework's request for the focus, made as the window
+// is shown, comes before the window manager has mapped it and is lost; and a window manager that
+// is still starting up (slower on a loaded machine) takes the window over without focusing it.
+// So the request is repeated until the window has the focus. Positions are only taken once it
+// has, and its screen bounds have stayed put for a while. When the time is up, says on stderr
+// what was missing.
 inline bool waitForSettledWindow (juce::Component& window, juce::Component& content)
 {
+    constexpr juce::uint32 stableFor = 300, askForFocusEvery = 500;
     auto last = window.getScreenBounds();
     auto stableSince = juce::Time::getMillisecondCounter();
+    auto lastFocusRequest = stableSince;
 
-    return pumpUntil (
+    const bool settled = pumpUntil (
         [&]
         {
-            const auto now = window.getScreenBounds();
+            const auto now = juce::Time::getMillisecondCounter();
 
-            if (now != last)
+            if (window.getScreenBounds() != last)
             {
-                last = now;
-                stableSince = juce::Time::getMillisecondCounter();
+                last = window.getScreenBounds();
+                stableSince = now;
                 return false;
             }
 
-            return content.isShowing() && juce::Process::isForegroundProcess()
-                   && juce::Time::getMillisecondCounter() - stableSince >= 300;
+            if (! holdsKeyboardFocus (window))
+            {
+                if (now - lastFocusRequest >= askForFocusEvery)
+                {
+                    window.toFront (true);
+                    lastFocusRequest = now;
+                }
+
+                return false;
+            }
+
+            return content.isShowing() && now - stableSince >= stableFor;
         },
         10000);
+
+    if (! settled)
+        std::fprintf (stderr, "the window never settled: showing %s, focused %s, bounds %s still for %u ms\n",
+                      content.isShowing() ? "yes" : "no", holdsKeyboardFocus (window) ? "yes" : "no",
+                      last.toString().toRawUTF8(), juce::Time::getMillisecondCounter() - stableSince);
+
+    return settled;
 }
 } // namespace guitest

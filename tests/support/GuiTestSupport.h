@@ -2,6 +2,7 @@
 
 #include "DesktopTestSupport.h"
 #include "RealInput.h"
+#include "WindowManager.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

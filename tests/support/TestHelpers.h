@@ -40,6 +40,15 @@ inline void setPlain (QLXAudioProcessor& p, const juce::String& id, float plain)
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (plain));
 }
 
+// A value no parameter write can hold (not a number, say) put where the signal chain reads the
+// parameter. A host's write of one would get there past the framework's range check, which
+// asserts on it in a Debug build.
+inline void putReadValue (QLXAudioProcessor& p, const juce::String& id, float plain)
+{
+    param (p, id); // stops on an unknown ID
+    p.valueTreeState.getRawParameterValue (id)->store (plain);
+}
+
 // A knob gesture: one transaction around one write.
 inline void knobGesture (QLXAudioProcessor& p, const juce::String& id, float plain,
                          const juce::String& name = "Edit Knob")
