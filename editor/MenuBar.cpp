@@ -217,6 +217,16 @@ void MenuBar::applyMenuMetrics()
 }
 
 //==============================================================================
+// A menu opens at its button, at least widthPerBarHeight times the bar's height wide (and
+// never narrower than minimumWidth), with items of the look's height.
+juce::PopupMenu::Options MenuBar::menuOptionsAt (juce::Component& button, float widthPerBarHeight, float minimumWidth)
+{
+    return juce::PopupMenu::Options()
+        .withTargetComponent (&button)
+        .withMinimumWidth (roundHalfAway (std::max (widthPerBarHeight * (float) getHeight(), minimumWidth)))
+        .withStandardItemHeight (menuLookAndFeel.itemHeight);
+}
+
 void MenuBar::showTrackedMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
                                std::function<void (int)> onResult)
 {

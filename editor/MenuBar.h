@@ -141,6 +141,7 @@ private:
 
     // Every menu and dialog the bar opens is remembered, so that closing the editor can end
     // them (with result 0) before the looks they draw with are gone.
+    juce::PopupMenu::Options menuOptionsAt (juce::Component& button, float widthPerBarHeight, float minimumWidth);
     void showTrackedMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
                           std::function<void (int)> onResult);
     void trackDialog (juce::AlertWindow& dialog);

@@ -78,15 +78,7 @@ MenuBar::PresetMenu MenuBar::buildPresetMenu()
     return result;
 }
 
-juce::PopupMenu::Options MenuBar::presetMenuOptions()
-{
-    const auto height = (float) getHeight();
-
-    return juce::PopupMenu::Options()
-        .withTargetComponent (&presetButton)
-        .withMinimumWidth (detail::roundHalfAway (std::max (4.0f * height, 180.0f)))
-        .withStandardItemHeight (menuLookAndFeel.itemHeight);
-}
+juce::PopupMenu::Options MenuBar::presetMenuOptions() { return menuOptionsAt (presetButton, 4.0f, 180.0f); }
 
 void MenuBar::showPresetMenu()
 {

@@ -1,7 +1,6 @@
 // The settings menu: the window scale presets and the "Make Default" switch.
 
 #include "MenuBar.h"
-#include "Rounding.h"
 
 #include <cmath>
 
@@ -65,15 +64,7 @@ juce::PopupMenu MenuBar::buildSettingsMenu()
     return menu;
 }
 
-juce::PopupMenu::Options MenuBar::settingsMenuOptions()
-{
-    const auto height = (float) getHeight();
-
-    return juce::PopupMenu::Options()
-        .withTargetComponent (&settingsButton)
-        .withMinimumWidth (detail::roundHalfAway (std::max (2.8f * height, 130.0f)))
-        .withStandardItemHeight (menuLookAndFeel.itemHeight);
-}
+juce::PopupMenu::Options MenuBar::settingsMenuOptions() { return menuOptionsAt (settingsButton, 2.8f, 130.0f); }
 
 void MenuBar::showSettingsMenu()
 {

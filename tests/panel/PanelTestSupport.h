@@ -99,6 +99,13 @@ inline void dragComponent (juce::Component& c, float dx, float dy, int steps = 4
 
 inline void clickComponent (juce::Component& c) { dragComponent (c, 0.0f, 0.0f, 0); }
 
+// A press at the centre that is never released.
+inline void pressAtCentre (juce::Component& c)
+{
+    const auto centre = c.getLocalBounds().getCentre().toFloat();
+    c.mouseDown (mouseEvent (c, centre, centre, false));
+}
+
 // Presses a key in a value label's open editor and lets the editor's message about it
 // arrive, which closes the editor (Return keeps the text, Escape throws it away).
 inline void closeLabelEditor (juce::Label& label, int keyCode)

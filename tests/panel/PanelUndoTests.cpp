@@ -308,22 +308,8 @@ TEST (PanelUndo, GestureCutShortByClosingThePanelEndsItsStepThere)
               k.mouseDrag (mouseEvent (k, c + juce::Point<float> (0.0f, 40.0f), c, true));
           },
           1, "Edit Bits" },
-        { "power press",
-          [] (QLXGUI& g)
-          {
-              auto& b = Access::powerButton (g);
-              const auto c = b.getLocalBounds().getCentre().toFloat();
-              b.mouseDown (mouseEvent (b, c, c, false));
-          },
-          0, nullptr },
-        { "dither press",
-          [] (QLXGUI& g)
-          {
-              auto& b = Access::ditherSwitch (g);
-              const auto c = b.getLocalBounds().getCentre().toFloat();
-              b.mouseDown (mouseEvent (b, c, c, false));
-          },
-          0, nullptr },
+        { "power press", [] (QLXGUI& g) { pressAtCentre (Access::powerButton (g)); }, 0, nullptr },
+        { "dither press", [] (QLXGUI& g) { pressAtCentre (Access::ditherSwitch (g)); }, 0, nullptr },
     };
 
     for (const auto& row : rows)
