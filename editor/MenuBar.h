@@ -139,9 +139,10 @@ private:
     static std::optional<juce::String> listedPresetFor (const juce::StringArray& listedNames,
                                                         const juce::String& typedName);
 
+    juce::PopupMenu::Options menuOptionsAt (juce::Component& button, float widthPerBarHeight, float minimumWidth);
+
     // Every menu and dialog the bar opens is remembered, so that closing the editor can end
     // them (with result 0) before the looks they draw with are gone.
-    juce::PopupMenu::Options menuOptionsAt (juce::Component& button, float widthPerBarHeight, float minimumWidth);
     void showTrackedMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
                           std::function<void (int)> onResult);
     void trackDialog (juce::AlertWindow& dialog);
