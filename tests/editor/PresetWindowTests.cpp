@@ -6,12 +6,14 @@
 #include "PresetTestSupport.h"
 #include "panel/PanelTestSupport.h"
 
+#include <typeinfo>
+
 using namespace presettest;
 
 namespace
 {
-// Waits until the bar's newest dialog carries this title and the window manager has placed it;
-// null when none came.
+// Waits until the bar's newest dialog carries this title, the window manager has placed it and
+// it holds the keyboard focus; null when none came.
 juce::AlertWindow* waitForDialog (MenuBar& bar, const juce::String& title)
 {
     juce::AlertWindow* found = nullptr;
@@ -23,7 +25,7 @@ juce::AlertWindow* waitForDialog (MenuBar& bar, const juce::String& title)
             return found != nullptr;
         });
 
-    if (found == nullptr || ! guitest::waitForSettledWindow (*found, *found))
+    if (found == nullptr || ! guitest::waitForSettledWindow (*found, *found) || ! guitest::waitForFocusInside (*found))
         return nullptr;
 
     return found;
@@ -95,7 +97,11 @@ void typeNameAndReturn (RealInput& input, juce::AlertWindow& dialog, const char*
 {
     auto* field = dialog.getTextEditor ("presetName");
     ASSERT_NE (field, nullptr);
-    ASSERT_TRUE (pumpUntil ([&] { return field->hasKeyboardFocus (false); })) << "the name field has no focus";
+    ASSERT_TRUE (pumpUntil ([&] { return field->hasKeyboardFocus (false); }))
+        << "the name field has no focus; it is on "
+        << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                ? typeid (*juce::Component::getCurrentlyFocusedComponent()).name()
+                : "nothing");
 
     input.typeText (name);
     input.flush();

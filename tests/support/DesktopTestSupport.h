@@ -137,4 +137,31 @@ inline bool waitForSettledWindow (juce::Component& window, juce::Component& cont
 
     return settled;
 }
+
+// The framework takes a window's focus gain only when the server still says the window is
+// focused as it reads the event; a window manager that moves the focus to and fro while it
+// settles a new window (on a loaded machine) can leave the server's focus on the window and the
+// framework's focus outside it. A user's click mends that; here the window asks again for the
+// focus until the framework's focus is inside it too.
+inline bool waitForFocusInside (juce::Component& window)
+{
+    constexpr juce::uint32 askForFocusEvery = 500;
+    auto lastFocusRequest = juce::Time::getMillisecondCounter();
+
+    return pumpUntil (
+        [&]
+        {
+            if (window.hasKeyboardFocus (true))
+                return true;
+
+            if (const auto now = juce::Time::getMillisecondCounter(); now - lastFocusRequest >= askForFocusEvery)
+            {
+                window.toFront (true);
+                lastFocusRequest = now;
+            }
+
+            return false;
+        },
+        10000);
+}
 } // namespace guitest
