@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -142,6 +143,44 @@ bool skipStartTag (const char*& c, bool& closesItself)
     return false;
 }
 
+// A stretch of text that holds no markup of its own: an instruction, a comment
+// or a character data section, from its opening to its closing characters.
+struct Span
+{
+    const char* opening;
+    const char* closing;
+};
+
+enum class SpanSkipped { none, whole, unclosed };
+
+// Moves c past one of the spans when one starts at c.
+SpanSkipped skipSpan (const char*& c, std::initializer_list<Span> spans)
+{
+    for (const auto& span : spans)
+        if (startsWith (c, span.opening))
+            return skipPast (c, span.closing) ? SpanSkipped::whole : SpanSkipped::unclosed;
+
+    return SpanSkipped::none;
+}
+
+// Moves c, at a tag's '<', past the tag, and counts the elements it opens or
+// closes; false when the tag never ends or closes more than was opened.
+bool stepOverTag (const char*& c, int& depth)
+{
+    if (startsWith (c, "</"))
+        return skipPast (c, ">") && --depth >= 0;
+
+    bool closesItself = false;
+
+    if (! skipStartTag (c, closesItself))
+        return false;
+
+    if (! closesItself)
+        ++depth;
+
+    return true;
+}
+
 // Moves c past the header, comments and instructions before the root element.
 bool skipProlog (const char*& c)
 {
@@ -150,20 +189,10 @@ bool skipProlog (const char*& c)
         while (juce::CharacterFunctions::isWhitespace (*c))
             ++c;
 
-        if (startsWith (c, "<?"))
-        {
-            if (! skipPast (c, "?>"))
-                return false;
-        }
-        else if (startsWith (c, "<!--"))
-        {
-            if (! skipPast (c, "-->"))
-                return false;
-        }
-        else
-        {
-            return true;
-        }
+        const auto skipped = skipSpan (c, { { "<?", "?>" }, { "<!--", "-->" } });
+
+        if (skipped != SpanSkipped::whole)
+            return skipped == SpanSkipped::none;
     }
 }
 } // namespace
@@ -177,39 +206,17 @@ bool closesItsRootElement (const juce::String& text)
 
     // Walks the markup as the framework's parser nests it: comments and
     // character data sections hold no markup, every end tag closes the element
-    // it is in.
+    // it is in. Spans come only inside the root, so a depth of 0 after a step
+    // means the root has closed.
     for (int depth = 0;;)
     {
-        if (startsWith (c, "<!--"))
-        {
-            if (! skipPast (c, "-->"))
-                return false;
-        }
-        else if (startsWith (c, "<![CDATA["))
-        {
-            if (! skipPast (c, "]]>"))
-                return false;
-        }
-        else if (startsWith (c, "</"))
-        {
-            if (! skipPast (c, ">") || --depth < 0)
-                return false;
+        const auto skipped = skipSpan (c, { { "<!--", "-->" }, { "<![CDATA[", "]]>" } });
 
-            if (depth == 0)
-                return true;
-        }
-        else
-        {
-            bool closesItself = false;
+        if (skipped == SpanSkipped::unclosed || (skipped == SpanSkipped::none && ! stepOverTag (c, depth)))
+            return false;
 
-            if (! skipStartTag (c, closesItself))
-                return false;
-
-            if (! closesItself)
-                ++depth;
-            else if (depth == 0)
-                return true;
-        }
+        if (depth == 0)
+            return true;
 
         c = std::strchr (c, '<');
 
