@@ -1,5 +1,6 @@
 #include "UserPreferences.h"
 #include "PresetManager.h"
+#include "SameBytes.h"
 
 void UserPreferences::setAppData (const AppData& newAppData)
 {
@@ -72,7 +73,7 @@ void UserPreferences::readAgainIfChangedOnDisk (juce::PropertiesFile& settings) 
     // written stays in memory until then: reading the unchanged file again would undo it.
     auto onDisk = bytesOf (settings.getFile());
 
-    if (seenFile.has_value() && *seenFile == onDisk)
+    if (seenFile.has_value() && sameBytes (*seenFile, onDisk))
         return;
 
     settings.reload();

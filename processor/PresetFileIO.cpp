@@ -1,4 +1,5 @@
 #include "PresetFileIO.h"
+#include "SameBytes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -187,5 +188,5 @@ bool PresetFileIO::holdsExactly (const juce::File& file, const juce::MemoryBlock
 
     juce::MemoryBlock onDisk;
     in.readIntoMemoryBlock (onDisk, static_cast<ssize_t> (bytes.getSize()) + 1);
-    return onDisk == bytes;
+    return sameBytes (onDisk, bytes);
 }
