@@ -22,6 +22,23 @@ using F4 = float __attribute__ ((vector_size (16)));
 using I4 = int32_t __attribute__ ((vector_size (16)));
 using F8 = float __attribute__ ((vector_size (32)));
 using I8 = int32_t __attribute__ ((vector_size (32)));
+using U4 = uint32_t __attribute__ ((vector_size (16)));
+using U8 = uint32_t __attribute__ ((vector_size (32)));
+
+// Arithmetic on float bits wraps: it is done in unsigned lanes, where wrapping and shifts
+// are defined for every input, even in lanes that a select throws away.
+template <typename IV>
+struct UnsignedLanesOf;
+template <>
+struct UnsignedLanesOf<I4>
+{
+    using type = U4;
+};
+template <>
+struct UnsignedLanesOf<I8>
+{
+    using type = U8;
+};
 
 template <typename V>
 QLX_ALWAYS_INLINE V splat (float value) noexcept
@@ -69,7 +86,12 @@ QLX_ALWAYS_INLINE V expm1Vec (V x) noexcept
     const IV nearOne = (magnitudeBits > 0x3eb17218) & ~general; // 0.5 ln2 < |x| < 1.5 ln2 (x < 0 here)
 
     const V halfSigned = (V) (((IV) splat<V> (0.5f)) | (negative & signBit));
-    const IV rounded = __builtin_convertvector(invLn2 * x + halfSigned, IV);
+    // Held within +-128 (a NaN goes to 128) so the conversion is defined: that keeps every k
+    // of the finite range (|x| < 89) and bounds the exponent arithmetic below.
+    const V scaled = invLn2 * x + halfSigned;
+    const V upToMax = scaled < 128.0f ? scaled : splat<V> (128.0f);
+    const V bounded = upToMax > -128.0f ? upToMax : splat<V> (-128.0f);
+    const IV rounded = __builtin_convertvector(bounded, IV);
     const IV k = pickInt (general, rounded, nearOne); // nearOne lanes are -1, the rest 0
     const V t = __builtin_convertvector(k, V);
     const V hi = x - t * ln2Hi;
@@ -84,11 +106,12 @@ QLX_ALWAYS_INLINE V expm1Vec (V x) noexcept
     const V e = hxs * ((r1 - t3) / (6.0f - y * t3));
     const V e1 = (y * (e - c) - c) - hxs;
 
-    const IV exponentShift = k << 23;
-    const V powMinusK = (V) ((0x7f - k) << 23);
-    const V far = (V) ((IV) (1.0f - (e1 - y)) + exponentShift) - 1.0f;
-    const V mid = (V) ((IV) ((1.0f - powMinusK) - (e1 - y)) + exponentShift);
-    const V high = (V) ((IV) ((y - (e1 + powMinusK)) + 1.0f) + exponentShift);
+    using UV = typename UnsignedLanesOf<IV>::type;
+    const UV exponentShift = (UV) k << 23;
+    const V powMinusK = (V) ((0x7fu - (UV) k) << 23);
+    const V far = (V) ((UV) (1.0f - (e1 - y)) + exponentShift) - 1.0f;
+    const V mid = (V) ((UV) ((1.0f - powMinusK) - (e1 - y)) + exponentShift);
+    const V high = (V) ((UV) ((y - (e1 + powMinusK)) + 1.0f) + exponentShift);
 
     V result = pick ((k <= -2) | (k > 56), far, pick (k <= 22, mid, high));
     result = pick (nearOne, 0.5f * (y - e1) - 0.5f, result);
