@@ -620,3 +620,81 @@ TEST (PresetInstances, TwoInstancesInOneFolderLoseNoSavedPreset)
     for (const auto& token : run.saved)
         EXPECT_EQ (found.count (token), 1u) << token << " was saved and is gone";
 }
+
+namespace
+{
+// Two instances saving one name at the same instants, one a state that spans a few disk
+// blocks and one a small state, while a third thread reads the file as a load does.
+struct SameNameSaves
+{
+    static constexpr int savesPerInstance = 200;
+
+    void save (PresetManager& instance, const juce::ValueTree& state)
+    {
+        for (int i = 0; i < savesPerInstance; ++i)
+            if (! instance.savePreset ("shared", state))
+                fault ("a save returned false");
+    }
+
+    // Every read must be one whole copy: the bytes of one save or of the other.
+    void read (const juce::File& file, const juce::MemoryBlock& large, const juce::MemoryBlock& small)
+    {
+        while (writersDone < 2)
+        {
+            juce::MemoryBlock bytes;
+
+            if (! PresetFileIO::readSmallRegularFile (file, maxOutsideTextBytes, bytes))
+                fault ("the preset could not be read");
+            else if (bytes != large && bytes != small)
+                fault ("read " + juce::String (bytes.getSize()) + " bytes that are neither save");
+
+            ++reads;
+        }
+    }
+
+    void fault (const juce::String& what)
+    {
+        const std::lock_guard<std::mutex> lock (faultsLock);
+
+        if (! faults.contains (what))
+            faults.add (what);
+    }
+
+    std::atomic<int> writersDone { 0 };
+    int reads = 0;
+    std::mutex faultsLock;
+    juce::StringArray faults;
+};
+} // namespace
+
+TEST_F (PresetFiles, TwoSavesOfOneNameAtOnceEachLeaveOneWholeCopy)
+{
+    PresetManager other;
+    other.appData = manager.appData;
+
+    const auto large = bulkyTree ("large"), small = tree ("small");
+    ASSERT_TRUE (manager.savePreset ("shared", large));
+    const auto largeBytes = bytesOf ("shared.xml");
+    ASSERT_TRUE (other.savePreset ("shared", small));
+    const auto smallBytes = bytesOf ("shared.xml");
+    ASSERT_NE (largeBytes, smallBytes);
+
+    SameNameSaves run;
+    std::thread reader ([&] { run.read (fileNamed ("shared.xml"), largeBytes, smallBytes); });
+    std::thread otherWriter (
+        [&]
+        {
+            run.save (other, small);
+            ++run.writersDone;
+        });
+    run.save (manager, large);
+    ++run.writersDone;
+    otherWriter.join();
+    reader.join();
+
+    EXPECT_TRUE (run.faults.isEmpty()) << run.faults.joinIntoString ("; ");
+    EXPECT_GT (run.reads, 0);
+    EXPECT_EQ (entries(), "shared.xml");
+    const auto last = bytesOf ("shared.xml");
+    EXPECT_TRUE (last == largeBytes || last == smallBytes);
+}
