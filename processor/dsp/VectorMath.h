@@ -86,12 +86,10 @@ QLX_ALWAYS_INLINE V expm1Vec (V x) noexcept
     const IV nearOne = (magnitudeBits > 0x3eb17218) & ~general; // 0.5 ln2 < |x| < 1.5 ln2 (x < 0 here)
 
     const V halfSigned = (V) (((IV) splat<V> (0.5f)) | (negative & signBit));
-    // Held within +-128 (a NaN goes to 128) so the conversion is defined: that keeps every k
-    // of the finite range (|x| < 89) and bounds the exponent arithmetic below.
-    const V scaled = invLn2 * x + halfSigned;
-    const V upToMax = scaled < 128.0f ? scaled : splat<V> (128.0f);
-    const V bounded = upToMax > -128.0f ? upToMax : splat<V> (-128.0f);
-    const IV rounded = __builtin_convertvector(bounded, IV);
+    // Only |x| < 128 is converted (k within +-185), so the conversion is defined; other lanes
+    // and NaN take k = 0 and give no meaningful value, which tanh throws away.
+    const IV convertible = magnitudeBits < 0x43000000;
+    const IV rounded = __builtin_convertvector((V) ((IV) (invLn2 * x + halfSigned) & convertible), IV);
     const IV k = pickInt (general, rounded, nearOne); // nearOne lanes are -1, the rest 0
     const V t = __builtin_convertvector(k, V);
     const V hi = x - t * ln2Hi;
