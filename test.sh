@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything in Debug (JUCE's assertions on)
-# and runs every test; windows open on a virtual X display.
+# Installs what the tests need, builds everything in Debug (JUCE's assertions on) with
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, and runs every test; windows
+# open on a virtual X display. A sanitizer report fails the test whose program made it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,10 +9,15 @@ scripts/install-packages.sh --tests
 
 jobs=$(nproc)
 
-cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DQLX_BUILD_TESTS=ON -DQLX_BUILD_BENCH=ON -DQLX_WARNINGS_AS_ERRORS=ON
-cmake --build build-tests -j"$jobs"
+# For every program the test build runs, its own build steps included: reports with their
+# stacks, leaks checked at exit. The build itself never recovers from a report.
+sanitizer_settings=(ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
+cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DQLX_BUILD_TESTS=ON -DQLX_BUILD_BENCH=ON \
+    -DQLX_WARNINGS_AS_ERRORS=ON -DQLX_SANITIZE=ON
+env "${sanitizer_settings[@]}" cmake --build build-tests -j"$jobs"
+
+env "${sanitizer_settings[@]}" xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
     openbox >/dev/null 2>&1 &
     window_manager=$!
     sleep 2 # let the window manager take the display before windows open
