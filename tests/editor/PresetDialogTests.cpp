@@ -437,8 +437,10 @@ TEST_F (PresetDialogs, SuccessMessageClosesAfterThreeSecondsOrAtOnceOnReturn)
     EXPECT_TRUE (guitest::pumpUntil ([&] { return first == nullptr; }, 500));
 
     guitest::pumpMessages (1000);
-    bar().showSuccessMessage ("Success", "second");
+    // Taken before the call: the message's timer starts inside it, and a loaded machine (or a
+    // sanitized build) can make the call itself take a while.
     const auto openedAt = now();
+    bar().showSuccessMessage ("Success", "second");
     juce::Component::SafePointer<juce::AlertWindow> second (newestDialog (bar()));
     ASSERT_NE (second, nullptr);
 
